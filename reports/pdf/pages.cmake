@@ -1,0 +1,1 @@
+# PDF canvas, ranking report and card pages (sources and tests).

@@ -1,0 +1,1 @@
+# Card figures, totals sheet and analysis run (sources and tests).

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Orvelin needs.
+set -euo pipefail
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang-format
+  libzip-dev libpugixml-dev libcairo2-dev libfreetype-dev fonts-liberation2
+  qt6-base-dev qt6-translations-l10n
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  python3 python3-openpyxl python3-aiosmtpd python3-reportlab python3-matplotlib
+  poppler-utils qpdf openssl unzip zip xvfb xauth
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,9 @@
+#pragma once
+// Working files, relative to the current working directory.
+
+namespace orvelin::store {
+
+inline constexpr const char* ciktilar_dir = "Ciktilar";
+inline constexpr const char* file_path = "Ciktilar/Orvelin.xlsx";
+
+}  // namespace orvelin::store

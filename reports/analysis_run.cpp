@@ -1,0 +1,26 @@
+// Both analysis buttons: the four report steps in a fixed order, the progress bar after each
+// of the first three, the closing box, then the window closes and the program ends.
+
+#include "reports/analysis.h"
+
+namespace orvelin::reports {
+
+// Each step reports its own failures and returns. Only a failure to create an output folder
+// leaves a step; it is not caught here, so the run ends at that point with the window open
+// and the window's event handling reports it.
+void analiz_merkezi_komuta(Window& w, const Settings& settings) {
+    w.set_progress(0);
+    analiz_ve_besleme_motoru(settings.sheet_password);
+    w.set_progress(35);
+    // Step 2, the highlight charts (yeni_pdf_analiz_raporu), is not written yet; it is called
+    // here, between 35 and 70, once it exists.
+    w.set_progress(70);
+    analizi_baslat_pdf(w);
+    w.set_progress(100);
+    // Step 4, the audit report (genel_analiz_raporu_olustur), is not written yet; it is
+    // called here, with the bar at 100, once it exists.
+    w.show_info("Başarılı", "Analiz tamamlandı. Tüm veriler yeşil barın gücüyle işlendi!");
+    w.close_window();
+}
+
+}  // namespace orvelin::reports

@@ -1,0 +1,98 @@
+// The analysis run with the scripted window: progress, boxes, the files it leaves, the end.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "reports/analysis.h"
+#include "store/workbook.h"
+#include "tests/support/fake_window.h"
+#include "workbook_fixture.h"
+
+namespace orvelin::reports {
+namespace {
+
+using orvelin::testing::BoxKind;
+using orvelin::testing::FakeWindow;
+
+const orvelin::testing::Box kClosing{BoxKind::info, "Başarılı",
+                                     "Analiz tamamlandı. Tüm veriler yeşil barın gücüyle işlendi!"};
+
+Settings settings() {
+    Settings s;
+    s.sheet_password = "1234";
+    return s;
+}
+
+class AnalysisRun : public testing::WorkdirTest {};
+
+TEST_F(AnalysisRun, RunsTheStepsInOrderAndCloses) {
+    write_workbook(
+        {{"K1", "Ali", "01.03.2026"}, {"K2", "Can", "02.03.2026"}, {"K3", "Ali", "03.03.2026"}},
+        {"Ali", "Can", "Deniz"});
+    FakeWindow w;
+    analiz_merkezi_komuta(w, settings());
+    EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
+    ASSERT_EQ(w.boxes.size(), 2u);
+    EXPECT_EQ(w.boxes[0], (orvelin::testing::Box{BoxKind::info, "Başarılı",
+                                                 "Genel rapor ve profesyonel karneler "
+                                                 "oluşturuldu!"}));
+    EXPECT_EQ(w.boxes[1], kClosing);
+    EXPECT_TRUE(w.closed);
+
+    store::SheetTable totals = store::read_sheet_table(store::file_path, "ogrenci_toplam");
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(store::text_form(totals.records[0][0]), "Ali");
+    EXPECT_EQ(store::text_form(totals.records[0][1]), "2");
+    store::Workbook wb = store::Workbook::load(store::file_path);
+    EXPECT_TRUE(wb.sheet("ogrenci_toplam").is_protected());
+    EXPECT_EQ(wb.sheet("ogrenci_toplam").password_hash(), "CC3D");
+    for (const char* name : {"Ali", "Can", "Deniz"}) {
+        EXPECT_TRUE(
+            std::filesystem::exists(std::string("Ciktilar/karneler/") + name + "_Karne.pdf"))
+            << name;
+    }
+}
+
+TEST_F(AnalysisRun, AFailingCardStillEndsWithTheClosingBox) {
+    write_workbook({{"K1", "Ali", "01.03.2026"}}, {"Ali", "../x", "Can"});
+    FakeWindow w;
+    analiz_merkezi_komuta(w, settings());
+    EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
+    ASSERT_EQ(w.boxes.size(), 2u);
+    EXPECT_EQ(w.boxes[0].kind, BoxKind::error);
+    EXPECT_EQ(w.boxes[0].title, "Hata");
+    EXPECT_EQ(w.boxes[0].text.rfind("Analiz hatası: ", 0), 0u) << w.boxes[0].text;
+    EXPECT_EQ(w.boxes[1], kClosing);
+    EXPECT_TRUE(w.closed);
+    EXPECT_TRUE(std::filesystem::exists("Ciktilar/karneler/Ali_Karne.pdf"));
+    EXPECT_FALSE(std::filesystem::exists("Ciktilar/x_Karne.pdf"));
+    EXPECT_FALSE(std::filesystem::exists("Ciktilar/karneler/Can_Karne.pdf"));
+}
+
+TEST_F(AnalysisRun, NoRecordsStillWritesCardsAndCloses) {
+    write_workbook({}, {"Ali"});
+    const std::string before = file_bytes(store::file_path);
+    FakeWindow w;
+    analiz_merkezi_komuta(w, settings());
+    EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
+    ASSERT_FALSE(w.boxes.empty());
+    EXPECT_EQ(w.boxes.back(), kClosing);
+    EXPECT_TRUE(w.closed);
+    EXPECT_EQ(file_bytes(store::file_path), before);
+    EXPECT_TRUE(std::filesystem::exists("Ciktilar/karneler/Ali_Karne.pdf"));
+}
+
+TEST_F(AnalysisRun, AnOutputFolderThatCannotBeMadeEndsTheRun) {
+    write_workbook({{"K1", "Ali", "01.03.2026"}}, {"Ali"});
+    std::ofstream("Ciktilar/karneler") << "a file where the card folder belongs";
+    FakeWindow w;
+    EXPECT_THROW(analiz_merkezi_komuta(w, settings()), std::exception);
+    EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70}));
+    EXPECT_TRUE(w.boxes.empty());
+    EXPECT_FALSE(w.closed);
+}
+
+}  // namespace
+}  // namespace orvelin::reports

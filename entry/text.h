@@ -1,0 +1,26 @@
+#pragma once
+// Small text helpers shared by the data-entry commands.
+
+#include <string>
+#include <string_view>
+
+#include "common/window.h"
+
+namespace orvelin::entry {
+
+// The text with whitespace removed at both ends: ASCII blanks and control separators as well
+// as the Unicode space characters a keyboard or a paste can bring (no-break space and the
+// like). Inner characters are kept.
+std::string trim(std::string_view text);
+
+// ASCII lower case; other bytes unchanged.
+std::string ascii_lower(std::string_view text);
+
+// The picked date in the record-date layout, e.g. 05.01.2026.
+std::string record_date_text(const CalendarDate& date);
+
+// The workbook exists at the working path (a failure to look counts as "exists", so that the
+// command goes on and reports the real failure).
+bool workbook_exists();
+
+}  // namespace orvelin::entry

@@ -1,1 +1,29 @@
 # PDF canvas, ranking report and card pages (sources and tests).
+target_sources(reports PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp          # A4 pages on cairo's PDF surface
+  ${CMAKE_CURRENT_LIST_DIR}/font_registry.cpp   # named TrueType faces, cached per process
+  ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # temporary file + rename
+  ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp    # the three report fonts, foot lines
+  ${CMAKE_CURRENT_LIST_DIR}/text_case.cpp       # names in capitals
+  ${CMAKE_CURRENT_SOURCE_DIR}/card_file_name.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ranking_report.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/card_pages.cpp)
+
+# Tests read the real PDFs back with poppler-utils and qpdf. Fonts are found beside the test
+# executables (bin/font); every test runs in its own temporary folder.
+set(PAGES_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/pages)
+add_executable(reports_pdf_test
+  ${PAGES_TEST_DIR}/pdf_reader.cpp
+  ${PAGES_TEST_DIR}/canvas_test.cpp
+  ${PAGES_TEST_DIR}/text_and_names_test.cpp)
+target_link_libraries(reports_pdf_test PRIVATE reports GTest::gtest_main)
+add_dependencies(reports_pdf_test report_fonts)
+gtest_discover_tests(reports_pdf_test DISCOVERY_TIMEOUT 30)
+
+add_executable(reports_pages_test
+  ${PAGES_TEST_DIR}/pdf_reader.cpp
+  ${PAGES_TEST_DIR}/card_pages_test.cpp
+  ${PAGES_TEST_DIR}/ranking_report_test.cpp)
+target_link_libraries(reports_pages_test PRIVATE reports test_support GTest::gtest_main)
+add_dependencies(reports_pages_test report_fonts)
+gtest_discover_tests(reports_pages_test DISCOVERY_TIMEOUT 30)

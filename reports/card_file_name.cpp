@@ -1,0 +1,117 @@
+#include "reports/card_file_name.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "store/paths.h"
+
+namespace orvelin::reports {
+namespace {
+
+constexpr std::string_view card_suffix = "_Karne.pdf";
+constexpr std::size_t max_file_name_bytes = 255;  // ext4 bytes; NTFS UTF-16 units are fewer
+
+// Length of the UTF-8 sequence at s[i] and its code point, or 0 when it is not UTF-8.
+std::size_t decode(std::string_view s, std::size_t i, char32_t& c) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char b = byte(i);
+    std::size_t n = b < 0x80             ? 1
+                    : (b & 0xE0) == 0xC0 ? 2
+                    : (b & 0xF0) == 0xE0 ? 3
+                    : (b & 0xF8) == 0xF0 ? 4
+                                         : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    if ((n == 2 && c < 0x80) || (n == 3 && c < 0x800) || (n == 4 && c < 0x10000) || c > 0x10FFFF ||
+        (c >= 0xD800 && c <= 0xDFFF)) {
+        return 0;
+    }
+    return n;
+}
+
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+char ascii_upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; }
+
+bool reserved_device_name(std::string_view name) {
+    // Windows refuses these with any extension ("CON.txt") and with trailing blanks.
+    std::string base(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& ch : base) ch = ascii_upper(ch);
+    static const std::array<std::string_view, 6> plain = {"CON", "PRN",    "AUX",
+                                                          "NUL", "CONIN$", "CONOUT$"};
+    for (std::string_view r : plain) {
+        if (base == r) return true;
+    }
+    for (std::string_view stem : {"COM", "LPT"}) {
+        if (base.size() < 4 || base.compare(0, 3, stem) != 0) continue;
+        std::string_view rest = std::string_view(base).substr(3);
+        if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9') return true;
+        // Superscript one, two and three count as digits there too.
+        if (rest == "\xC2\xB9" || rest == "\xC2\xB2" || rest == "\xC2\xB3") return true;
+    }
+    return false;
+}
+
+// The name as it can be shown in a message: control characters and stray bytes as \xNN.
+std::string printable(std::string_view name) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        char32_t c = 0;
+        std::size_t n = decode(name, i, c);
+        if (n != 0 && !is_control(c)) {
+            out.append(name.substr(i, n));
+            i += n;
+            continue;
+        }
+        std::size_t len = n == 0 ? 1 : n;
+        for (std::size_t k = 0; k < len; ++k) {
+            auto b = static_cast<unsigned char>(name[i + k]);
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string karne_adi_sorunu(std::string_view ad) {
+    if (ad.empty()) return "ad boş";
+    if (ad == "." || ad == "..") return "ad bir klasör adı";
+    for (std::size_t i = 0; i < ad.size();) {
+        char32_t c = 0;
+        std::size_t n = decode(ad, i, c);
+        if (n == 0) return "ad geçerli UTF-8 metin değil";
+        if (c == '/' || c == '\\') return "ad klasör ayırıcı içeriyor";
+        if (is_control(c)) return "ad denetim karakteri içeriyor";
+        if (c < 0x80 &&
+            std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos) {
+            return std::string("ad dosya adında kullanılamayan '") + static_cast<char>(c) +
+                   "' karakterini içeriyor";
+        }
+        i += n;
+    }
+    if (ad.back() == '.' || ad.back() == ' ') return "ad nokta ya da boşlukla bitiyor";
+    if (reserved_device_name(ad)) return "ad Windows'ta ayrılmış bir aygıt adı";
+    if (ad.size() + card_suffix.size() > max_file_name_bytes) return "ad çok uzun";
+    return "";
+}
+
+std::string karne_dosya_yolu(const std::string& ogrenci_adi) {
+    std::string sorun = karne_adi_sorunu(ogrenci_adi);
+    if (!sorun.empty()) {
+        throw std::runtime_error("\"" + printable(ogrenci_adi) +
+                                 "\" adlı öğrencinin karnesi oluşturulamadı: " + sorun);
+    }
+    return std::string(store::ciktilar_dir) + "/karneler/" + ogrenci_adi + std::string(card_suffix);
+}
+
+}  // namespace orvelin::reports

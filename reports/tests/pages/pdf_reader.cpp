@@ -1,0 +1,151 @@
+#include "reports/tests/pages/pdf_reader.h"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace orvelin::reports::testing {
+namespace {
+
+// Liberation Sans as pdftotext measures it: a word's box spans ascent + descent times the
+// font size, the descent being this share of the box below the baseline.
+constexpr double box_per_size = 0.905 + 0.212;
+constexpr double descent_share = 0.212 / box_per_size;
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+std::string unescape_html(std::string s) {
+    const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},    {"&gt;", ">"},
+                                                            {"&quot;", "\""}, {"&apos;", "'"},
+                                                            {"&#39;", "'"},   {"&amp;", "&"}};
+    for (auto [from, to] : entities) {
+        for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at)) {
+            s.replace(at, std::string(from).size(), to);
+            at += std::string(to).size();
+        }
+    }
+    return s;
+}
+
+std::vector<std::string> split_blanks(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+CommandResult run_command(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+PdfWords::PdfWords(const std::string& pdf_path) {
+    CommandResult r = run_command("pdftotext -bbox " + quoted(pdf_path) + " -");
+    if (r.status != 0) throw std::runtime_error("pdftotext failed: " + r.output);
+    static const std::regex page_re(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    static const std::regex word_re(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">(.*)</word>)re");
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, page_re)) {
+            page_height_ = std::stod(m[2]);
+            pages_.emplace_back();
+        } else if (std::regex_search(line, m, word_re) && !pages_.empty()) {
+            pages_.back().push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]),
+                                     std::stod(m[4]), unescape_html(m[5])});
+        }
+    }
+}
+
+Phrase PdfWords::to_phrase(const Word& first, const Word& last) const {
+    Phrase p;
+    p.left = first.x_min;
+    p.right = last.x_max;
+    double box = first.y_max - first.y_min;
+    p.size = box / box_per_size;
+    p.baseline = page_height_ - (first.y_max - descent_share * box);
+    return p;
+}
+
+std::vector<Phrase> PdfWords::find_all(std::size_t page, const std::string& text) const {
+    std::vector<Phrase> found;
+    const std::vector<std::string> wanted = split_blanks(text);
+    const std::vector<Word>& ws = pages_.at(page);
+    if (wanted.empty()) return found;
+    for (std::size_t i = 0; i + wanted.size() <= ws.size(); ++i) {
+        bool match = true;
+        for (std::size_t k = 0; k < wanted.size() && match; ++k) {
+            const Word& w = ws[i + k];
+            match = w.text == wanted[k] && std::abs(w.y_max - ws[i].y_max) < 0.5;
+        }
+        if (match) found.push_back(to_phrase(ws[i], ws[i + wanted.size() - 1]));
+    }
+    return found;
+}
+
+std::optional<Phrase> PdfWords::find(std::size_t page, const std::string& text) const {
+    std::vector<Phrase> all = find_all(page, text);
+    if (all.size() != 1) return std::nullopt;
+    return all.front();
+}
+
+std::string page_text(const std::string& pdf_path, int page) {
+    std::string p = std::to_string(page);
+    return run_command("pdftotext -f " + p + " -l " + p + " " + quoted(pdf_path) + " -").output;
+}
+
+Pixel pixel_at(const std::string& pdf_path, int page, double x, double y) {
+    // At 144 dpi one point is two pixels; the page is 841.8898 pt high.
+    constexpr double scale = 2;
+    const int px = static_cast<int>(std::floor(x * scale));
+    const int py = static_cast<int>(std::floor((841.8898 - y) * scale));
+    std::string p = std::to_string(page);
+    std::string command = "pdftoppm -r 144 -f " + p + " -l " + p + " -x " + std::to_string(px) +
+                          " -y " + std::to_string(py) + " -W 1 -H 1 " + quoted(pdf_path);
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("pdftoppm failed");
+    std::string data;
+    char buffer[256];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) data.append(buffer, n);
+    pclose(pipe);
+    // Binary PPM: "P6\n1 1\n255\n" and three bytes.
+    if (data.size() < 3 || data.compare(0, 2, "P6") != 0) {
+        throw std::runtime_error("pdftoppm gave no image");
+    }
+    const auto* rgb = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 3);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+bool near_colour(Pixel p, double r, double g, double b, int tolerance) {
+    auto close = [&](int have, double want) {
+        return std::abs(have - static_cast<int>(std::lround(want * 255))) <= tolerance;
+    };
+    return close(p.r, r) && close(p.g, g) && close(p.b, b);
+}
+
+}  // namespace orvelin::reports::testing

@@ -1,0 +1,64 @@
+#pragma once
+// Reads real PDF files back with poppler-utils and qpdf, for checks of what a reader sees.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvelin::reports::testing {
+
+// Output and exit status of a shell command (stderr joined to stdout).
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+CommandResult run_command(const std::string& command);
+
+// One word as `pdftotext -bbox` reports it: top-left origin, y growing downwards.
+struct Word {
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+    std::string text;
+};
+
+// A run of words on one line, in the page's own coordinates (origin lower-left, y up).
+struct Phrase {
+    double left = 0, right = 0;
+    double baseline = 0;
+    double size = 0;  // font size in points
+    double centre() const { return (left + right) / 2; }
+    double width() const { return right - left; }
+};
+
+class PdfWords {
+  public:
+    explicit PdfWords(const std::string& pdf_path);
+
+    std::size_t page_count() const { return pages_.size(); }
+    const std::vector<Word>& words(std::size_t page) const { return pages_.at(page); }
+
+    // Every place on `page` (0-based) where the blank-separated words of `text` stand one after
+    // another on one line.
+    std::vector<Phrase> find_all(std::size_t page, const std::string& text) const;
+    // The one place of `text` on `page`, or nullopt when it is not there exactly once.
+    std::optional<Phrase> find(std::size_t page, const std::string& text) const;
+
+    Phrase to_phrase(const Word& first, const Word& last) const;
+
+  private:
+    double page_height_ = 0;
+    std::vector<std::vector<Word>> pages_;
+};
+
+// Plain text of one page (1-based), as `pdftotext` gives it.
+std::string page_text(const std::string& pdf_path, int page);
+
+// Colour of the page (1-based) at a point given in PDF points (origin lower-left), rendered by
+// pdftoppm; components 0..255.
+struct Pixel {
+    int r = 0, g = 0, b = 0;
+};
+Pixel pixel_at(const std::string& pdf_path, int page, double x, double y);
+// True when every component is within `tolerance` of the colour given in fractions.
+bool near_colour(Pixel p, double r, double g, double b, int tolerance = 3);
+
+}  // namespace orvelin::reports::testing

@@ -1,0 +1,116 @@
+// Names in capitals and names as card file names.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "reports/card_file_name.h"
+#include "reports/pdf/text_case.h"
+
+namespace orvelin::reports {
+namespace {
+
+TEST(UnicodeUpper, FollowsTheLocaleIndependentFullMapping) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Ali Yilmaz", "ALI YILMAZ"},
+        {"ılık işçi", "ILIK IŞÇI"},  // both i and ı become I, never İ
+        {"şğçöü ŞĞÇÖÜ İ", "ŞĞÇÖÜ ŞĞÇÖÜ İ"},
+        {"Straße", "STRASSE"},
+        {"ﬁne", "FINE"},
+        {"àéîõüÿ ā ő ž ǆ", "ÀÉÎÕÜŸ Ā Ő Ž Ǆ"},
+        {"ə", "Ə"},
+        {"αβγ ς άή ΐ", "ΑΒΓ Σ ΆΉ \u0399\u0308\u0301"},
+        {"иван ёж ґ", "ИВАН ЁЖ Ґ"},
+        {"ẞ 123 _-.", "ẞ 123 _-."},
+        {"中文", "中文"},
+        {"a\xFF"
+         "b",
+         "A\xFF"
+         "B"},                     // bytes that are not UTF-8 stay
+        {"\xC0\xAF", "\xC0\xAF"},  // an overlong slash is not a slash
+    };
+    for (const auto& [in, want] : cases) EXPECT_EQ(pdf::unicode_upper(in), want) << in;
+}
+
+TEST(CardFileName, AcceptsOrdinaryNamesIncludingNan) {
+    for (std::string name : {"Ali Yılmaz", "nan", "Ayşe-Nur O'Brien", "Jean.Luc", "CONRAD", "COM10",
+                             "LPT", "a..b", "Ömer Çağrı Ünal", ".gizli"}) {
+        EXPECT_EQ(karne_adi_sorunu(name), "") << name;
+        EXPECT_EQ(karne_dosya_yolu(name), "Ciktilar/karneler/" + name + "_Karne.pdf");
+    }
+    EXPECT_EQ(karne_adi_sorunu(std::string(245, 'a')), "");
+}
+
+TEST(CardFileName, RefusesWhatCouldLeaveTheFolderOrThatAFileSystemRefuses) {
+    const std::string refused[] = {
+        "../x",
+        "a/b",
+        "a\\b",
+        "/etc/passwd",
+        "..",
+        ".",
+        "",
+        "CON",
+        "con",
+        "Con.txt",
+        "PRN",
+        "AUX",
+        "NUL",
+        "nul.tar.gz",
+        "COM1",
+        "com9",
+        "LPT1",
+        "lpt9.pdf",
+        "COM0",
+        "COM\xC2\xB9",
+        "CON ",
+        "x.",
+        "x ",
+        "a<b",
+        "a>b",
+        "a:b",
+        "a\"b",
+        "a|b",
+        "a?b",
+        "a*b",
+        "a\tb",
+        "a\nb",
+        std::string("a\0b", 3),
+        "a\x7F",
+        "a\xC2\x85",
+        "a\xFF",
+        "\xC0\xAF",
+        std::string(246, 'a'),
+    };
+    for (const std::string& name : refused) {
+        EXPECT_NE(karne_adi_sorunu(name), "") << name;
+        try {
+            karne_dosya_yolu(name);
+            ADD_FAILURE() << name;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("öğrencinin karnesi oluşturulamadı"),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST(CardFileName, TheFailureTextNamesTheStudentPrintably) {
+    try {
+        karne_dosya_yolu("../Ali");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "\"../Ali\" adlı öğrencinin karnesi oluşturulamadı: ad klasör ayırıcı "
+                  "içeriyor");
+    }
+    try {
+        karne_dosya_yolu("Ali\nVeli");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Ali\\x0AVeli\""), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace orvelin::reports

@@ -1,0 +1,142 @@
+#include "app/main_window.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <exception>
+
+#include "common/console.h"
+#include "entry/commands.h"
+#include "reports/analysis.h"
+
+namespace orvelin::app {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+std::string s(const QString& text) { return text.toStdString(); }
+
+// Replaces a drop-down's items and keeps whatever text the teacher has in it.
+void replace_items(QComboBox* combo, const std::vector<std::string>& items) {
+    const QSignalBlocker blocker(combo);
+    const QString text = combo->currentText();
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items) list.append(q(item));
+    combo->clear();
+    combo->addItems(list);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Settings settings, std::unique_ptr<BoxPresenter> boxes)
+    : settings_(std::move(settings)), boxes_(std::move(boxes)) {
+    if (!boxes_) boxes_ = std::make_unique<MessageBoxPresenter>(this);
+    build_widgets();
+    wire_buttons();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::run_command(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        console_line(e.what());
+    } catch (...) {
+        console_line("Beklenmeyen hata");
+    }
+}
+
+void MainWindow::wire_buttons() {
+    // btn_sifirdan stays disabled and has no action.
+    auto refresh = [this] { run_command([this] { entry::listeleri_guncelle(*this, false); }); };
+    auto analyse = [this] {
+        run_command([this] { reports::analiz_merkezi_komuta(*this, settings_); });
+    };
+    connect(btn_yenile_, &QPushButton::clicked, this, refresh);
+    connect(btn_yenile_yeni_, &QPushButton::clicked, this, refresh);
+    connect(btn_mevcut_, &QPushButton::clicked, this, analyse);
+    connect(btn_analiz_dev_, &QPushButton::clicked, this, analyse);
+    connect(btn_kaydet_, &QPushButton::clicked, this,
+            [this] { run_command([this] { entry::veriyi_excele_kaydet(*this); }); });
+    connect(btn_sil_son_, &QPushButton::clicked, this,
+            [this] { run_command([this] { entry::son_kaydi_sil(*this); }); });
+    // Created disabled and never enabled; the action is wired all the same.
+    connect(btn_test_motoru_, &QPushButton::clicked, this,
+            [this] { run_command([this] { entry::test_verisi_yukle(*this); }); });
+    // btn_toplu_mail: the mailing command is not part of this build yet.
+
+    // Only a pick from the list (mouse or keys) raises `activated`; typing does not.
+    connect(ogrenci_combo_, &QComboBox::activated, this, [this] {
+        if (!pick_handler_) return;
+        const auto handler = pick_handler_;  // the handler may attach a new one
+        run_command(handler);
+    });
+}
+
+std::string MainWindow::ogrenci_text() const { return s(ogrenci_combo_->currentText()); }
+std::string MainWindow::kitap_text() const { return s(kitap_combo_->currentText()); }
+std::string MainWindow::veli_mail_text() const { return s(veli_mail_entry_->text()); }
+std::string MainWindow::hedef_text() const { return s(hedef_entry_->text()); }
+std::string MainWindow::gmail_text() const { return s(gmail_entry_->text()); }
+std::string MainWindow::sifre_text() const { return s(sifre_entry_->text()); }
+
+CalendarDate MainWindow::picked_date() const {
+    const QDate d = cal_->date();
+    return {d.year(), d.month(), d.day()};
+}
+
+void MainWindow::set_ogrenci_items(const std::vector<std::string>& items) {
+    replace_items(ogrenci_combo_, items);
+}
+
+void MainWindow::set_kitap_items(const std::vector<std::string>& items) {
+    replace_items(kitap_combo_, items);
+}
+
+void MainWindow::set_ogrenci_pick_handler(std::function<void()> handler) {
+    pick_handler_ = std::move(handler);
+}
+
+void MainWindow::set_veli_mail(const std::string& text, MailColor color) {
+    veli_mail_entry_->setText(q(text));
+    QPalette palette = veli_mail_entry_->palette();
+    palette.setColor(QPalette::Text,
+                     color == MailColor::grey ? QColor(QStringLiteral("grey")) : QColor(Qt::black));
+    veli_mail_entry_->setPalette(palette);
+}
+
+void MainWindow::show_info(const std::string& title, const std::string& text) {
+    boxes_->show(BoxKind::info, q(title), q(text));
+}
+void MainWindow::show_warning(const std::string& title, const std::string& text) {
+    boxes_->show(BoxKind::warning, q(title), q(text));
+}
+void MainWindow::show_error(const std::string& title, const std::string& text) {
+    boxes_->show(BoxKind::error, q(title), q(text));
+}
+bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
+    return boxes_->ask_yes_no(q(title), q(text));
+}
+
+void MainWindow::set_progress(int value) {
+    status_bar_->setValue(value);
+    // Pending layout and drawing only: clicks and key presses wait until the command ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    status_bar_->repaint();
+}
+
+void MainWindow::close_window() {
+    // Closing the last window ends the event loop; the object itself goes when the program's
+    // start-up function returns, never while a command is still running on it.
+    close();
+}
+
+}  // namespace orvelin::app

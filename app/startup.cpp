@@ -1,0 +1,53 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStyleFactory>
+#include <QTranslator>
+#include <filesystem>
+#include <system_error>
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "common/console.h"
+#include "store/paths.h"
+#include "store/template.h"
+
+namespace orvelin::app {
+
+Settings prepare_working_files() {
+    Settings settings = load_settings();
+    std::error_code ec;
+    std::filesystem::create_directories(store::ciktilar_dir, ec);
+    if (ec) {
+        // The template step below reports the missing workbook in its own line.
+        console_line(std::string("Klasör oluşturulamadı: ") + store::ciktilar_dir + ": " +
+                     ec.message());
+    }
+    store::extract_template(store::file_path, settings.sheet_password);
+    return settings;
+}
+
+void setup_application(QApplication& app) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_tr"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;  // the toolkit falls back to its English button texts
+    }
+}
+
+int run(int argc, char** argv) {
+    const Settings settings = prepare_working_files();
+    QApplication app(argc, argv);
+    setup_application(app);
+    MainWindow window(settings);
+    window.show();
+    return QApplication::exec();
+}
+
+}  // namespace orvelin::app

@@ -1,0 +1,157 @@
+// End to end through the real widgets: type a student, a book and a mail and save; refresh;
+// pick students from the list; delete the last record answering no, then yes.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "app/startup.h"
+#include "app/tests/app_test_support.h"
+#include "store/cell.h"
+#include "store/paths.h"
+#include "store/workbook.h"
+
+namespace orvelin::app::testing {
+namespace {
+
+std::string file_bytes() {
+    std::ifstream in(store::file_path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> veriler_rows() {
+    std::vector<std::string> rows;
+    for (const auto& record : store::read_sheet_table(store::file_path, "veriler").records) {
+        std::string row;
+        for (const auto& cell : record) row += store::text_form(cell) + "|";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class EntryScenario : public WorkingFolderTest {
+  protected:
+    void SetUp() override {
+        WorkingFolderTest::SetUp();
+        prepare_working_files();
+        MainWindow& w = make_window();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    // Replaces the text of an entry or drop-down by typing, as the teacher would.
+    void type_into(const char* name, const QString& text) {
+        QWidget* input = find<QWidget>(name);
+        input->setFocus();
+        auto* line = qobject_cast<QLineEdit*>(input);
+        if (auto* combo = qobject_cast<QComboBox*>(input)) line = combo->lineEdit();
+        line->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(input, Qt::Key_Delete);
+        else
+            QTest::keyClicks(input, text);  // keys go to the combo, not its line edit
+        ASSERT_EQ(line->text(), text);
+    }
+
+    void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+
+    // Opens the student list and clicks the item `row`.
+    void pick_student(int row) {
+        auto* combo = find<QComboBox>("ogrenci_combo");
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        const QRect item = view->visualRect(combo->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    }
+
+    std::vector<RecordedBox> take_boxes() { return std::exchange(log_.boxes, {}); }
+};
+
+TEST_F(EntryScenario, SaveRefreshPickAndDeleteThroughTheWidgets) {
+    MainWindow& w = *window_;
+    const QString ok = QStringLiteral("Başarılı");
+
+    type_into("ogrenci_combo", QStringLiteral("  Ali Yılmaz "));
+    type_into("kitap_combo", QStringLiteral("Küçük Prens"));
+    type_into("veli_mail_entry", QStringLiteral("ali.veli@example.com"));
+    click("btn_kaydet");
+    EXPECT_EQ(
+        take_boxes(),
+        (std::vector<RecordedBox>{{BoxKind::info, ok,
+                                   "Kayıt Tamamlandı!\nÖğrenci: Ali Yılmaz\nKitap: Küçük Prens\n"
+                                   "Mail: ali.veli@example.com"}}));
+
+    type_into("ogrenci_combo", QStringLiteral("Zeynep"));
+    type_into("kitap_combo", QStringLiteral("Momo"));
+    type_into("veli_mail_entry", QString());
+    click("btn_kaydet");
+    EXPECT_EQ(take_boxes(),
+              (std::vector<RecordedBox>{
+                  {BoxKind::info, ok, "Kayıt Tamamlandı!\nÖğrenci: Zeynep\nKitap: Momo\nMail: "}}));
+    EXPECT_EQ(veriler_rows(), (std::vector<std::string>{"Küçük Prens|Ali Yılmaz|05.01.2026|",
+                                                        "Momo|Zeynep|05.01.2026|"}));
+
+    // Saving does not refresh the lists; the refresh button does.
+    EXPECT_EQ(find<QComboBox>("ogrenci_combo")->count(), 0);
+    click("btn_yenile_yeni");
+    EXPECT_EQ(
+        take_boxes(),
+        (std::vector<RecordedBox>{{BoxKind::info, ok, "Listeler en güncel haliyle yenilendi."}}));
+    EXPECT_EQ(find<QComboBox>("ogrenci_combo")->count(), 2);
+    EXPECT_EQ(find<QComboBox>("kitap_combo")->count(), 2);
+    EXPECT_EQ(w.ogrenci_text(), "Zeynep");  // the refresh left the typed text alone
+
+    auto* mail = find<QLineEdit>("veli_mail_entry");
+    pick_student(0);
+    EXPECT_EQ(w.ogrenci_text(), "Ali Yılmaz");
+    EXPECT_EQ(mail->text(), QStringLiteral("ali.veli@example.com"));
+    EXPECT_EQ(mail->palette().color(QPalette::Text), QColor(Qt::black));
+    pick_student(1);
+    EXPECT_EQ(w.ogrenci_text(), "Zeynep");
+    EXPECT_EQ(mail->text(), QStringLiteral("Maili buraya yazabilirsiniz"));
+    EXPECT_EQ(mail->palette().color(QPalette::Text), QColor(QStringLiteral("grey")));
+    EXPECT_TRUE(take_boxes().empty());
+
+    const RecordedBox question{
+        BoxKind::question, QStringLiteral("Kayıt Silme Onayı"),
+        QStringLiteral("En son eklenen şu kayıt silinecek:\n\nÖğrenci: Zeynep\nKitap: Momo\n\n"
+                       "Emin misiniz?")};
+    const std::string before = file_bytes();
+    log_.answers = {false};
+    click("btn_sil_son");
+    EXPECT_EQ(take_boxes(), std::vector<RecordedBox>{question});
+    EXPECT_EQ(file_bytes(), before);
+
+    log_.answers = {true};
+    click("btn_sil_son");
+    EXPECT_EQ(take_boxes(),
+              (std::vector<RecordedBox>{
+                  question,
+                  {BoxKind::info, ok, QStringLiteral("Son kayıt başarıyla silindi.")},
+                  {BoxKind::info, ok, QStringLiteral("Listeler en güncel haliyle yenilendi.")}}));
+    EXPECT_EQ(veriler_rows(), std::vector<std::string>{"Küçük Prens|Ali Yılmaz|05.01.2026|"});
+    EXPECT_EQ(find<QComboBox>("ogrenci_combo")->count(), 2);  // both students stay listed
+}
+
+TEST_F(EntryScenario, EmptyStudentWarnsAndLeavesTheFileAlone) {
+    const std::string before = file_bytes();
+    type_into("ogrenci_combo", QStringLiteral("   "));
+    type_into("kitap_combo", QStringLiteral("Momo"));
+    click("btn_kaydet");
+    EXPECT_EQ(take_boxes(),
+              (std::vector<RecordedBox>{{BoxKind::warning, QStringLiteral("Hata"),
+                                         QStringLiteral("Öğrenci adı boş olamaz!")}}));
+    EXPECT_EQ(file_bytes(), before);
+}
+
+}  // namespace
+}  // namespace orvelin::app::testing

@@ -1,0 +1,83 @@
+// The real message boxes: kind, title, plain text and Turkish buttons. A timer answers each
+// box as soon as it is open, so nothing waits for a person.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "app/box_presenter.h"
+
+namespace orvelin::app {
+namespace {
+
+struct SeenBox {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons;
+};
+
+// Waits for the next modal box, records it and presses the button `which`.
+void answer_next_box(SeenBox& seen, QMessageBox::StandardButton which) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, &seen, which] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        seen.icon = box->icon();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.format = box->textFormat();
+        for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(u'&');
+        timer->stop();
+        timer->deleteLater();
+        box->button(which)->click();
+    });
+    timer->start();
+}
+
+TEST(MessageBoxes, QuestionHasTurkishYesAndNo) {
+    QWidget parent;
+    MessageBoxPresenter boxes(&parent);
+    const QString text =
+        QStringLiteral("En son eklenen şu kayıt silinecek:\n\nÖğrenci: <b>Ali</b>");
+    for (const bool yes : {false, true}) {
+        SeenBox seen;
+        answer_next_box(seen, yes ? QMessageBox::Yes : QMessageBox::No);
+        EXPECT_EQ(boxes.ask_yes_no(QStringLiteral("Kayıt Silme Onayı"), text), yes);
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
+        EXPECT_EQ(seen.title, QStringLiteral("Kayıt Silme Onayı"));
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        seen.buttons.sort();
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
+    }
+}
+
+TEST(MessageBoxes, EachKindHasItsIcon) {
+    QWidget parent;
+    MessageBoxPresenter boxes(&parent);
+    const std::pair<BoxKind, QMessageBox::Icon> kinds[] = {
+        {BoxKind::info, QMessageBox::Information},
+        {BoxKind::warning, QMessageBox::Warning},
+        {BoxKind::error, QMessageBox::Critical},
+    };
+    for (const auto& [kind, icon] : kinds) {
+        SeenBox seen;
+        answer_next_box(seen, QMessageBox::Ok);
+        boxes.show(kind, QStringLiteral("Hata"), QStringLiteral("Dosya bulunamadı!"));
+        EXPECT_EQ(seen.icon, icon);
+        EXPECT_EQ(seen.title, QStringLiteral("Hata"));
+        EXPECT_EQ(seen.text, QStringLiteral("Dosya bulunamadı!"));
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("Tamam")});
+    }
+}
+
+}  // namespace
+}  // namespace orvelin::app

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <exception>
 
+#include "app/entry_combo_box.h"
 #include "common/console.h"
 #include "entry/commands.h"
 #include "reports/analysis.h"
@@ -72,8 +73,8 @@ void MainWindow::wire_buttons() {
             [this] { run_command([this] { entry::test_verisi_yukle(*this); }); });
     // btn_toplu_mail: the mailing command is not part of this build yet.
 
-    // Only a pick from the list (mouse or keys) raises `activated`; typing does not.
-    connect(ogrenci_combo_, &QComboBox::activated, this, [this] {
+    // Only a pick from the list runs the student handler; typing does not.
+    ogrenci_combo_->on_pick([this] {
         if (!pick_handler_) return;
         const auto handler = pick_handler_;  // the handler may attach a new one
         run_command(handler);

@@ -10,7 +10,6 @@
 #include "common/settings.h"
 #include "common/window.h"
 
-class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
@@ -20,6 +19,8 @@ class QProgressBar;
 class QPushButton;
 
 namespace orvelin::app {
+
+class EntryComboBox;
 
 class MainWindow final : public QWidget, public Window {
   public:
@@ -77,8 +78,8 @@ class MainWindow final : public QWidget, public Window {
     QPushButton* btn_sifirdan_ = nullptr;
     QPushButton* btn_yenile_ = nullptr;
     QPushButton* btn_mevcut_ = nullptr;
-    QComboBox* ogrenci_combo_ = nullptr;
-    QComboBox* kitap_combo_ = nullptr;
+    EntryComboBox* ogrenci_combo_ = nullptr;
+    EntryComboBox* kitap_combo_ = nullptr;
     QDateEdit* cal_ = nullptr;
     QLineEdit* veli_mail_entry_ = nullptr;
     QPushButton* btn_kaydet_ = nullptr;

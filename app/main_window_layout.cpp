@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 
+#include "app/entry_combo_box.h"
 #include "app/main_window.h"
 #include "app/placement.h"
 #include "app/sized_widgets.h"
@@ -120,21 +121,12 @@ void MainWindow::build_widgets() {
     auto* kitap_label = label(frame_veri, QStringLiteral("Kitap Seçin:"));
     grid(veri, kitap_label, 0, 1, {5, 0}, Sticky::w);
 
-    QComboBox* combos[2] = {};
-    const char* combo_names[2] = {"ogrenci_combo", "kitap_combo"};
-    for (int i = 0; i < 2; ++i) {
-        auto* combo = new CharsComboBox(35, frame_veri);
-        combo->setObjectName(QLatin1String(combo_names[i]));
-        combo->setEditable(true);
-        // Return neither adds the text as an item nor completes it from the list; the
-        // teacher's typing stays exactly as typed.
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-        grid(veri, combo, 1, i, {5, 5}, Sticky::none);
-        combos[i] = combo;
-    }
-    ogrenci_combo_ = combos[0];
-    kitap_combo_ = combos[1];
+    ogrenci_combo_ = new EntryComboBox(35, frame_veri);
+    ogrenci_combo_->setObjectName(QStringLiteral("ogrenci_combo"));
+    grid(veri, ogrenci_combo_, 1, 0, {5, 5}, Sticky::none);
+    kitap_combo_ = new EntryComboBox(35, frame_veri);
+    kitap_combo_->setObjectName(QStringLiteral("kitap_combo"));
+    grid(veri, kitap_combo_, 1, 1, {5, 5}, Sticky::none);
     name_input(ogrenci_label, ogrenci_combo_);
     name_input(kitap_label, kitap_combo_);
 

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 #include <algorithm>
 
 namespace orvelin::app {
@@ -19,16 +18,6 @@ QSize CharsLineEdit::sizeHint() const {
     const int base_text = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
     hint.setWidth(hint.width() - base_text + chars_width(this, chars_));
     return hint;
-}
-
-QSize CharsComboBox::sizeHint() const {
-    ensurePolished();
-    QStyleOptionComboBox opt;
-    initStyleOption(&opt);
-    const QSize base = QComboBox::sizeHint();
-    const QSize contents(chars_width(this, chars_), fontMetrics().height());
-    const QSize hint = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, contents, this);
-    return {hint.width(), base.height()};
 }
 
 QSize CharsDateEdit::sizeHint() const {

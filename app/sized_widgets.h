@@ -3,7 +3,6 @@
 // they scale with the font and the screen. They may still shrink below it when the window
 // is narrow; their text then scrolls inside them instead of being cut off.
 
-#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 
@@ -14,15 +13,6 @@ namespace orvelin::app {
 class CharsLineEdit final : public QLineEdit {
   public:
     CharsLineEdit(int chars, QWidget* parent = nullptr) : QLineEdit(parent), chars_(chars) {}
-    QSize sizeHint() const override;
-
-  private:
-    int chars_;
-};
-
-class CharsComboBox final : public QComboBox {
-  public:
-    CharsComboBox(int chars, QWidget* parent = nullptr) : QComboBox(parent), chars_(chars) {}
     QSize sizeHint() const override;
 
   private:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
@@ -14,6 +15,10 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "store/clock.h"
+
+// Readable values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
 
 namespace orvelin::app::testing {
 

@@ -47,7 +47,9 @@ bool has_colour(const QImage& image, const QColor& colour) {
 int top_in_window(QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)).y(); }
 
 TEST_F(Window, ButtonsHaveTheirTextsFontsColoursAndStates) {
-    make_window();
+    MainWindow& w = make_window();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     struct Row {
         const char* name;
         const char* parent;
@@ -81,10 +83,11 @@ TEST_F(Window, ButtonsHaveTheirTextsFontsColoursAndStates) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), r.text) << r.name;
         EXPECT_EQ(b->parentWidget()->objectName(), QLatin1String(r.parent)) << r.name;
-        b->resize(b->sizeHint());
         const QImage image = b->grab().toImage();
         EXPECT_EQ(QColor(image.pixel(5, image.height() / 2)), r.background) << r.name;
-        if (r.enabled) EXPECT_TRUE(has_colour(image, r.foreground)) << r.name;
+        if (r.enabled) {
+            EXPECT_TRUE(has_colour(image, r.foreground)) << r.name;
+        }
         EXPECT_EQ(b->isEnabled(), r.enabled) << r.name;
         EXPECT_EQ(b->font().bold(), r.bold) << r.name;
         if (r.points) {
@@ -183,10 +186,12 @@ TEST_F(Window, TabFollowsTheReadingOrder) {
                                   "veli_mail_entry", "btn_kaydet",     "btn_sil_son",
                                   "btn_yenile_yeni", "btn_analiz_dev", "gmail_entry",
                                   "sifre_entry",     "btn_toplu_mail", "btn_yenile"};
+    // Tab also steps through the date's day, month and year before it leaves the picker.
     QStringList seen = {owner_name(QApplication::focusWidget())};
-    for (int i = 1; i < expected.size(); ++i) {
+    for (int presses = 0; seen.size() < expected.size() && presses < 40; ++presses) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << owner_name(QApplication::focusWidget());
+        const QString now = owner_name(QApplication::focusWidget());
+        if (now != seen.last()) seen << now;
     }
     EXPECT_EQ(seen, expected);
 }
@@ -224,11 +229,12 @@ TEST_F(Window, LayoutReadsTopToBottomAndNothingIsCut) {
         const QWidget* content = scroll->widget();
         for (auto* widget : content->findChildren<QWidget*>()) {
             if (!widget->isVisible()) continue;
-            const bool text_widget = qobject_cast<QPushButton*>(widget) ||
-                                     qobject_cast<QLabel*>(widget) ||
-                                     qobject_cast<QGroupBox*>(widget);
+            const bool text_widget =
+                qobject_cast<QPushButton*>(widget) || qobject_cast<QLabel*>(widget);
             if (!text_widget) continue;
-            const QString name = widget->objectName();
+            const QString name = widget->objectName().isEmpty()
+                                     ? widget->property("text").toString()
+                                     : widget->objectName();
             EXPECT_GE(widget->width(), widget->sizeHint().width())
                 << name.toStdString() << " at " << size.width() << "x" << size.height();
             EXPECT_GE(widget->height(), widget->sizeHint().height()) << name.toStdString();

@@ -1,0 +1,23 @@
+#pragma once
+// Cell text as the file format stores it. XML 1.0 cannot carry most control characters, so the
+// format writes them as _xHHHH_ (and a literal "_xHHHH_" as "_x005F_xHHHH_").
+
+#include <string>
+#include <string_view>
+
+namespace orvelin::store::xlsx {
+
+// Escapes control characters (and U+FFFE, U+FFFF) as _xHHHH_ and protects literal _xHHHH_
+// sequences; bytes that are not UTF-8 become U+FFFD so the part stays well-formed.
+std::string escape_ooxml_text(std::string_view text);
+
+// Turns every _xHHHH_ back into its character (UTF-16 pairs joined).
+std::string unescape_ooxml_text(std::string_view text);
+
+// Appends `text` to `out` escaped for XML character data or a double-quoted attribute.
+void append_xml_escaped(std::string& out, std::string_view text);
+
+// True when Excel would drop leading/trailing blanks without xml:space="preserve".
+bool needs_space_preserve(std::string_view text);
+
+}  // namespace orvelin::store::xlsx

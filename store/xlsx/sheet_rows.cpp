@@ -1,0 +1,233 @@
+#include "store/xlsx/sheet_rows.h"
+
+#include <charconv>
+
+#include "store/xlsx/cell_ref.h"
+#include "store/xlsx/xml_scan.h"
+
+namespace orvelin::store::xlsx {
+namespace {
+
+int parse_int(std::string_view text, int fallback) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return (ec == std::errc() && end == text.data() + text.size()) ? value : fallback;
+}
+
+// Appends the text of a leaf element (its start tag just read) and moves past its end tag.
+void read_leaf_text(std::string_view xml, std::size_t& pos, std::string& out) {
+    XmlTag tag;
+    std::size_t text_begin = pos;
+    int depth = 0;
+    while (next_tag(xml, pos, tag)) {
+        if (depth == 0) append_decoded(out, xml.substr(text_begin, tag.begin - text_begin));
+        text_begin = tag.end;
+        switch (tag.kind) {
+            case XmlTag::Kind::cdata:
+                if (depth == 0) out.append(tag.cdata);
+                break;
+            case XmlTag::Kind::start:
+                ++depth;
+                break;
+            case XmlTag::Kind::end:
+                if (depth-- == 0) return;
+                break;
+            default:
+                break;
+        }
+    }
+    throw XmlSyntaxError("unclosed element", pos);
+}
+
+void skip_element(std::string_view xml, std::size_t& pos) {
+    XmlTag tag;
+    int depth = 0;
+    while (next_tag(xml, pos, tag)) {
+        if (tag.kind == XmlTag::Kind::start) ++depth;
+        if (tag.kind == XmlTag::Kind::end && depth-- == 0) return;
+    }
+    throw XmlSyntaxError("unclosed element", pos);
+}
+
+// The runs of an inline string joined; phonetic runs left out.
+void read_inline_string(std::string_view xml, std::size_t& pos, const std::string& prefix,
+                        std::string& out) {
+    XmlTag tag;
+    const std::string t_name = prefix + "t";
+    const std::string r_name = prefix + "r";
+    while (next_tag(xml, pos, tag)) {
+        if (tag.kind == XmlTag::Kind::end) return;
+        if (tag.kind != XmlTag::Kind::start) continue;
+        if (tag.name == t_name) {
+            read_leaf_text(xml, pos, out);
+        } else if (tag.name == r_name) {
+            while (next_tag(xml, pos, tag)) {
+                if (tag.kind == XmlTag::Kind::end) break;
+                if (tag.kind != XmlTag::Kind::start) continue;
+                if (tag.name == t_name) {
+                    read_leaf_text(xml, pos, out);
+                } else {
+                    skip_element(xml, pos);
+                }
+            }
+        } else {
+            skip_element(xml, pos);
+        }
+    }
+    throw XmlSyntaxError("unclosed element", pos);
+}
+
+}  // namespace
+
+std::string worksheet_prefix(std::string_view xml) {
+    std::size_t pos = 0;
+    XmlTag tag;
+    while (next_tag(xml, pos, tag)) {
+        if (tag.kind == XmlTag::Kind::start || tag.kind == XmlTag::Kind::empty) {
+            const auto colon = tag.name.find(':');
+            return colon == std::string_view::npos ? std::string()
+                                                   : std::string(tag.name.substr(0, colon + 1));
+        }
+    }
+    throw XmlSyntaxError("no root element", 0);
+}
+
+WorksheetLayout scan_worksheet(std::string_view xml,
+                               const std::function<void(const RowSpan&)>& on_row) {
+    WorksheetLayout layout;
+    std::vector<std::string_view> open;
+    std::string sheet_data_name, row_name, cell_name;
+    bool in_data = false;
+    RowSpan row;
+    int previous_row = 0;
+    std::size_t pos = 0;
+    XmlTag tag;
+
+    const auto begin_row = [&](const XmlTag& t) {
+        row = RowSpan{};
+        row.begin = t.begin;
+        const auto r = find_attribute(t.attrs, "r");
+        row.row = r ? parse_int(*r, -1) : previous_row + 1;
+        if (row.row < 1 || row.row > max_rows)
+            throw SheetDataError("geçersiz satır numarası '" + std::string(r ? *r : "") + "'");
+        if (row.row <= previous_row)
+            throw SheetDataError("satırlar sırasız (" + std::to_string(row.row) + ". satır " +
+                                 std::to_string(previous_row) + ". satırdan sonra geliyor)");
+        previous_row = row.row;
+    };
+
+    while (next_tag(xml, pos, tag)) {
+        const std::size_t depth = open.size();
+        switch (tag.kind) {
+            case XmlTag::Kind::start:
+            case XmlTag::Kind::empty: {
+                const bool empty = tag.kind == XmlTag::Kind::empty;
+                if (depth == 0) {
+                    if (!layout.root_name.empty())
+                        throw XmlSyntaxError("second root element", tag.begin);
+                    const auto colon = tag.name.find(':');
+                    if (colon != std::string_view::npos)
+                        layout.prefix = std::string(tag.name.substr(0, colon + 1));
+                    layout.root_name = std::string(local_name(tag.name));
+                    sheet_data_name = layout.prefix + "sheetData";
+                    row_name = layout.prefix + "row";
+                    cell_name = layout.prefix + "c";
+                } else if (depth == 1 && tag.name == sheet_data_name) {
+                    layout.has_sheet_data = true;
+                    layout.data_begin = tag.begin;
+                    layout.data_end = tag.end;
+                    in_data = !empty;
+                } else if (in_data && depth == 2 && tag.name == row_name) {
+                    begin_row(tag);
+                    if (empty) {
+                        row.end = tag.end;
+                        on_row(row);
+                    }
+                } else if (in_data && depth == 3 && tag.name == cell_name) {
+                    row.has_cells = true;
+                }
+                if (!empty) open.push_back(tag.name);
+                break;
+            }
+            case XmlTag::Kind::end:
+                if (open.empty() || open.back() != tag.name)
+                    throw XmlSyntaxError("mismatched end tag", tag.begin);
+                open.pop_back();
+                if (in_data && open.size() == 2 && tag.name == row_name) {
+                    row.end = tag.end;
+                    on_row(row);
+                } else if (in_data && open.size() == 1) {
+                    layout.data_end = tag.end;
+                    in_data = false;
+                }
+                break;
+            case XmlTag::Kind::cdata:
+            case XmlTag::Kind::other:
+                break;
+        }
+    }
+    if (!open.empty() || layout.root_name.empty())
+        throw XmlSyntaxError("unclosed element", xml.size());
+    return layout;
+}
+
+void read_row_cells(std::string_view xml, int row, const std::string& prefix,
+                    std::vector<RawCell>& cells) {
+    cells.clear();
+    std::size_t pos = 0;
+    XmlTag tag;
+    if (!next_tag(xml, pos, tag) || tag.kind == XmlTag::Kind::empty) return;
+    const std::string c_name = prefix + "c", v_name = prefix + "v", f_name = prefix + "f",
+                      is_name = prefix + "is";
+    int previous = 0;
+    while (next_tag(xml, pos, tag)) {
+        if (tag.kind == XmlTag::Kind::end) return;  // </row>
+        if (tag.kind != XmlTag::Kind::start && tag.kind != XmlTag::Kind::empty) continue;
+        if (tag.name != c_name) {
+            if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos);
+            continue;
+        }
+        RawCell cell;
+        if (const auto r = find_attribute(tag.attrs, "r")) {
+            int cell_row = 0;
+            if (!parse_cell_ref(*r, cell_row, cell.column))
+                throw SheetDataError("geçersiz hücre başvurusu '" + std::string(*r) + "'");
+            if (cell_row != row)
+                throw SheetDataError("'" + std::string(*r) + "' hücresi " + std::to_string(row) +
+                                     ". satırın içinde duruyor");
+        } else {
+            cell.column = previous + 1;
+            if (cell.column > max_columns)
+                throw SheetDataError(std::to_string(row) + ". satırda sütun sınırı aşıldı");
+        }
+        if (cell.column <= previous)
+            throw SheetDataError(std::to_string(row) + ". satırda hücreler sırasız (" +
+                                 cell_ref(row, cell.column) + ")");
+        previous = cell.column;
+        if (const auto t = find_attribute(tag.attrs, "t")) cell.type = std::string(*t);
+        if (const auto s = find_attribute(tag.attrs, "s")) cell.style = parse_int(*s, 0);
+        if (tag.kind == XmlTag::Kind::start) {
+            while (next_tag(xml, pos, tag)) {
+                if (tag.kind == XmlTag::Kind::end) break;  // </c>
+                if (tag.kind == XmlTag::Kind::empty) {
+                    if (tag.name == f_name) cell.has_formula = true;
+                    continue;
+                }
+                if (tag.kind != XmlTag::Kind::start) continue;
+                if (tag.name == v_name) {
+                    cell.has_value = true;
+                    read_leaf_text(xml, pos, cell.text);
+                } else if (tag.name == is_name) {
+                    cell.has_value = true;
+                    read_inline_string(xml, pos, prefix, cell.text);
+                } else {
+                    if (tag.name == f_name) cell.has_formula = true;
+                    skip_element(xml, pos);
+                }
+            }
+        }
+        cells.push_back(std::move(cell));
+    }
+}
+
+}  // namespace orvelin::store::xlsx

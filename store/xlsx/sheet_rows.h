@@ -1,0 +1,54 @@
+#pragma once
+// Finding the rows of a worksheet and reading their cells straight from the XML text.
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvelin::store::xlsx {
+
+// A structural fault of the rows (reference out of range or out of order); the text is Turkish
+// and names the reference; the caller adds the sheet and file.
+struct SheetDataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct RowSpan {
+    int row = 0;
+    std::size_t begin = 0, end = 0;  // the <row> element within the worksheet text
+    bool has_cells = false;
+};
+
+struct WorksheetLayout {
+    std::string prefix;     // "" or "x:", the prefix of the main namespace
+    std::string root_name;  // local name of the root element
+    bool has_sheet_data = false;
+    std::size_t data_begin = 0;  // the <sheetData> element
+    std::size_t data_end = 0;
+};
+
+// Walks a worksheet, calling `on_row` for each row in order. Throws XmlSyntaxError on
+// malformed XML and SheetDataError on rows out of range or out of order.
+WorksheetLayout scan_worksheet(std::string_view xml,
+                               const std::function<void(const RowSpan&)>& on_row);
+
+// The prefix of the root element ("" or "x:"); throws XmlSyntaxError when there is none.
+std::string worksheet_prefix(std::string_view xml);
+
+struct RawCell {
+    int column = 0;
+    std::string type;  // the t attribute
+    int style = 0;
+    bool has_formula = false;
+    bool has_value = false;
+    std::string text;  // <v> content, or the joined runs of an inline string (still _x-escaped)
+};
+
+// Reads the cells of one <row> element whose number is `row`; checks every reference.
+void read_row_cells(std::string_view row_xml, int row, const std::string& prefix,
+                    std::vector<RawCell>& cells);
+
+}  // namespace orvelin::store::xlsx

@@ -1,0 +1,109 @@
+#include "store/xlsx/sheet_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "store/xlsx/cell_ref.h"
+#include "store/xlsx/excel_date.h"
+#include "store/xlsx/ooxml_text.h"
+#include "store/xlsx/styles.h"
+
+namespace orvelin::store::xlsx {
+namespace {
+
+void append_number(std::string& out, double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+void open_cell(std::string& out, int row, int column, int style, const char* type) {
+    out += "<c r=\"";
+    out += column_letters(column);
+    out += std::to_string(row);
+    out += '"';
+    if (style != 0) out += " s=\"" + std::to_string(style) + "\"";
+    if (type != nullptr) out += std::string(" t=\"") + type + "\"";
+    out += '>';
+}
+
+}  // namespace
+
+void append_cell_xml(std::string& out, int row, int column, const Cell& value, int style,
+                     StyleSheet& styles, bool date1904) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        if (text->empty()) return;
+        if ((*text)[0] == '=') style = styles.quote_prefix(style);
+        const std::string escaped = escape_ooxml_text(*text);
+        open_cell(out, row, column, style, "inlineStr");
+        out += needs_space_preserve(escaped) ? "<is><t xml:space=\"preserve\">" : "<is><t>";
+        append_xml_escaped(out, escaped);
+        out += "</t></is></c>";
+    } else if (const auto* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number)) return;
+        open_cell(out, row, column, style, nullptr);
+        out += "<v>";
+        append_number(out, *number);
+        out += "</v></c>";
+    } else if (const auto* when = std::get_if<DateTime>(&value)) {
+        open_cell(out, row, column, styles.with_date_time_format(style), nullptr);
+        out += "<v>";
+        append_number(out, serial_from_date(*when, date1904));
+        out += "</v></c>";
+    }
+}
+
+std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool date1904,
+                            bool selected) {
+    const int width = static_cast<int>(table.columns.size());
+    const int header_style = styles.table_header();
+    std::string rows;
+    rows.reserve(64 + table.records.size() * 40 * (width + 1));
+    int last_row = 0;
+    if (width > 0) {
+        rows += "<row r=\"1\">";
+        for (int c = 0; c < width; ++c) {
+            const Cell name = table.columns[c];
+            if (table.columns[c].empty()) {
+                rows += "<c r=\"" + cell_ref(1, c + 1) + "\" s=\"" + std::to_string(header_style) +
+                        "\"/>";
+            } else {
+                append_cell_xml(rows, 1, c + 1, name, header_style, styles, date1904);
+            }
+        }
+        rows += "</row>";
+        last_row = 1;
+    }
+    for (std::size_t i = 0; i < table.records.size(); ++i) {
+        const int row = static_cast<int>(i) + 2;
+        if (row > max_rows) break;
+        const std::string open = "<row r=\"" + std::to_string(row) + "\">";
+        const std::size_t before = rows.size();
+        rows += open;
+        const auto& record = table.records[i];
+        for (int c = 0; c < width && static_cast<std::size_t>(c) < record.size(); ++c)
+            append_cell_xml(rows, row, c + 1, record[c], 0, styles, date1904);
+        if (rows.size() == before + open.size()) {
+            rows.resize(before);  // a record without values: no row element needed
+        } else {
+            rows += "</row>";
+            last_row = row;
+        }
+    }
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    xml += "<dimension ref=\"";
+    xml += last_row == 0 ? std::string("A1") : "A1:" + cell_ref(last_row, std::max(width, 1));
+    xml += "\"/><sheetViews><sheetView ";
+    if (selected) xml += "tabSelected=\"1\" ";
+    xml += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    xml += rows.empty() ? "<sheetData/>" : "<sheetData>" + rows + "</sheetData>";
+    xml +=
+        "<pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" bottom=\"1\" header=\"0.5\" "
+        "footer=\"0.5\"/></worksheet>";
+    return xml;
+}
+
+}  // namespace orvelin::store::xlsx

@@ -1,0 +1,43 @@
+#pragma once
+// Shared helpers of the xlsx tests: a fresh folder per test, file bytes, zip entries, and
+// running the openpyxl check scripts.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvelin::store::test {
+
+// A fresh temporary folder, removed at the end of the test.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string read_bytes(const std::filesystem::path& path);
+void write_bytes(const std::filesystem::path& path, const std::string& bytes);
+
+// All entries of a zip file, uncompressed.
+std::map<std::string, std::string> zip_entries(const std::filesystem::path& path);
+// A zip file made of the given entries (deflated).
+void write_zip(const std::filesystem::path& path,
+               const std::map<std::string, std::string>& entries);
+
+struct ScriptResult {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+// Runs /usr/bin/python3 on a script of this folder (or on inline code when `script` starts
+// with "-c").
+ScriptResult run_python(const std::string& script, const std::vector<std::string>& args);
+
+}  // namespace orvelin::store::test

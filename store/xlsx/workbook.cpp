@@ -1,0 +1,375 @@
+#include "store/workbook.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/xlsx/atomic_file.h"
+#include "store/xlsx/cell_values.h"
+#include "store/xlsx/sheet_writer.h"
+#include "store/xlsx/workbook_parts.h"
+
+namespace orvelin::store {
+namespace {
+
+const std::vector<std::string_view> workbook_order = {"fileVersion",    "fileSharing",
+                                                      "workbookPr",     "workbookProtection",
+                                                      "bookViews",      "sheets",
+                                                      "functionGroups", "externalReferences",
+                                                      "definedNames",   "calcPr",
+                                                      "oleSize",        "customWorkbookViews",
+                                                      "pivotCaches",    "smartTagPr",
+                                                      "smartTagTypes",  "webPublishing",
+                                                      "fileRecoveryPr", "webPublishObjects",
+                                                      "extLst"};
+
+void check_sheet_name(std::string_view name, const std::string& file) {
+    std::size_t characters = 0;
+    for (const char c : name)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    if (name.empty() || characters > 31 ||
+        name.find_first_of("\\*?:/[]") != std::string_view::npos || name.front() == '\'' ||
+        name.back() == '\'')
+        throw StoreError("Geçersiz sayfa adı '" + std::string(name) + "': " + file);
+}
+
+}  // namespace
+
+Workbook::Impl::Impl(const std::filesystem::path& path)
+    : package_(xlsx::ZipPackage::open(path)), file_(path.string()) {
+    using namespace xlsx;
+    std::optional<std::string> root_rels;
+    if (const auto name = package_.find_name("_rels/.rels")) root_rels = package_.data(*name);
+    const std::string wanted = workbook_part_from(root_rels, file_);
+    const auto found = package_.find_name(wanted);
+    if (!found) throw StoreError("Dosyada çalışma kitabı bölümü (" + wanted + ") yok: " + file_);
+    workbook_part_ = *found;
+    parse_part(workbook_, package_.data(workbook_part_), workbook_part_, file_);
+    names_ = Names(workbook_.document_element());
+    date1904_ = workbook_uses_1904(workbook_);
+
+    const auto types = package_.find_name("[Content_Types].xml");
+    if (!types) throw StoreError("Dosyada içerik türleri bölümü yok (bozuk dosya): " + file_);
+    types_part_ = *types;
+    parse_part(types_, package_.data(types_part_), types_part_, file_);
+
+    workbook_rels_part_ = rels_part_for(workbook_part_);
+    std::vector<Relationship> rels;
+    if (const auto name = package_.find_name(workbook_rels_part_)) {
+        workbook_rels_part_ = *name;
+        parse_part(rels_, package_.data(workbook_rels_part_), workbook_rels_part_, file_);
+        rels = parse_relationships(package_.data(workbook_rels_part_), workbook_part_,
+                                   workbook_rels_part_, file_);
+    } else {
+        const std::string empty =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>";
+        parse_part(rels_, empty, workbook_rels_part_, file_);
+        rels_changed_ = true;
+    }
+    for (const SheetRef& ref : list_sheets(workbook_)) {
+        SheetSlot slot;
+        slot.name = ref.name;
+        for (const Relationship& r : rels)
+            if (r.id == ref.rel_id) slot.part = r.part;
+        sheets.push_back(std::move(slot));
+    }
+    if (const auto styles = find_relationship(rels, "styles")) {
+        if (const auto name = package_.find_name(styles->part)) styles_part_ = *name;
+    }
+    styles_ = std::make_unique<StyleSheet>(
+        styles_part_.empty() ? std::string_view() : std::string_view(package_.data(styles_part_)),
+        styles_part_, file_);
+    if (const auto strings = find_relationship(rels, "sharedStrings")) {
+        if (const auto name = package_.find_name(strings->part)) strings_part_ = *name;
+    }
+}
+
+const std::vector<std::string>& Workbook::Impl::shared_strings() {
+    if (!strings_) {
+        strings_ = strings_part_.empty() ? std::vector<std::string>{}
+                                         : xlsx::parse_shared_strings(package_.data(strings_part_),
+                                                                      strings_part_, file_);
+    }
+    return *strings_;
+}
+
+int Workbook::Impl::sheet_index(std::string_view name) const {
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        if (sheets[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+Sheet::Impl& Workbook::Impl::open_sheet(int index) {
+    SheetSlot& slot = sheets[index];
+    if (!slot.model) {
+        const auto part = slot.part.empty() ? std::nullopt : package_.find_name(slot.part);
+        if (!part) throw StoreError("'" + slot.name + "' sayfasının bölümü dosyada yok: " + file_);
+        slot.part = *part;
+        slot.model = std::make_unique<Sheet::Impl>(slot.name, package_.take(slot.part), *this);
+    }
+    return *slot.model;
+}
+
+int Workbook::Impl::active_tab() const {
+    const pugi::xml_node views = workbook_.document_element().child(names_("bookViews").c_str());
+    return views.child(names_("workbookView").c_str()).attribute("activeTab").as_int(0);
+}
+
+void Workbook::Impl::remove_relationship(const std::string& id) {
+    for (pugi::xml_node r = rels_.document_element().first_child(); r; r = r.next_sibling()) {
+        if (std::string_view(r.attribute("Id").value()) == id) {
+            rels_.document_element().remove_child(r);
+            rels_changed_ = true;
+            return;
+        }
+    }
+}
+
+std::string Workbook::Impl::add_relationship(const std::string& type, const std::string& part) {
+    int n = 1;
+    auto taken = [&](const std::string& id) {
+        for (pugi::xml_node r = rels_.document_element().first_child(); r; r = r.next_sibling())
+            if (id == r.attribute("Id").value()) return true;
+        return false;
+    };
+    while (taken("rId" + std::to_string(n))) ++n;
+    const std::string id = "rId" + std::to_string(n);
+    const xlsx::Names names(rels_.document_element());
+    pugi::xml_node r = rels_.document_element().append_child(names("Relationship").c_str());
+    r.append_attribute("Id").set_value(id.c_str());
+    r.append_attribute("Type").set_value(type.c_str());
+    r.append_attribute("Target").set_value(xlsx::relative_target(workbook_part_, part).c_str());
+    rels_changed_ = true;
+    return id;
+}
+
+void Workbook::Impl::set_override(const std::string& part, const std::string& content_type) {
+    const std::string name = "/" + part;
+    const xlsx::Names names(types_.document_element());
+    const std::string override_name = names("Override");
+    for (pugi::xml_node o : types_.document_element().children(override_name.c_str())) {
+        if (name == o.attribute("PartName").value()) {
+            if (content_type != o.attribute("ContentType").value()) {
+                o.attribute("ContentType").set_value(content_type.c_str());
+                types_changed_ = true;
+            }
+            return;
+        }
+    }
+    pugi::xml_node o = types_.document_element().append_child(names("Override").c_str());
+    o.append_attribute("PartName").set_value(name.c_str());
+    o.append_attribute("ContentType").set_value(content_type.c_str());
+    types_changed_ = true;
+}
+
+void Workbook::Impl::remove_override(const std::string& part) {
+    const std::string name = "/" + part;
+    const xlsx::Names names(types_.document_element());
+    const std::string override_name = names("Override");
+    for (pugi::xml_node o : types_.document_element().children(override_name.c_str())) {
+        if (name == o.attribute("PartName").value()) {
+            types_.document_element().remove_child(o);
+            types_changed_ = true;
+            return;
+        }
+    }
+}
+
+// The calculation chain lists formula cells; once one is gone it would point at nothing, and
+// spreadsheet programs rebuild it when it is missing.
+void Workbook::Impl::drop_calc_chain() {
+    std::vector<std::string> ids;
+    for (pugi::xml_node r = rels_.document_element().first_child(); r; r = r.next_sibling()) {
+        const std::string_view type = r.attribute("Type").value();
+        if (!type.ends_with("/calcChain")) continue;
+        const std::string part =
+            xlsx::resolve_target(workbook_part_, r.attribute("Target").value());
+        if (const auto name = package_.find_name(part)) package_.remove(*name);
+        remove_override(part);
+        ids.push_back(r.attribute("Id").value());
+    }
+    for (const auto& id : ids) remove_relationship(id);
+}
+
+void Workbook::Impl::remove_sheet_names(int index) {
+    pugi::xml_node defined = workbook_.document_element().child(names_("definedNames").c_str());
+    for (pugi::xml_node n = defined.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        if (n.type() == pugi::node_element && n.attribute("localSheetId") &&
+            n.attribute("localSheetId").as_int(-1) == index) {
+            defined.remove_child(n);
+            workbook_changed_ = true;
+        }
+        n = next;
+    }
+    if (defined && !defined.child(names_("definedName").c_str())) {
+        workbook_.document_element().remove_child(defined);
+        workbook_changed_ = true;
+    }
+}
+
+void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& table) {
+    using namespace xlsx;
+    int index = sheet_index(name);
+    const bool selected = index >= 0 ? active_tab() == index : sheets.empty();
+    std::string xml = plain_sheet_xml(table, *styles_, date1904_, selected);
+    pugi::xml_node root = workbook_.document_element();
+    if (index >= 0) {
+        SheetSlot& slot = sheets[index];
+        pugi::xml_node node = list_sheets(workbook_)[index].node;
+        const auto part_name = slot.part.empty() ? std::nullopt : package_.find_name(slot.part);
+        if (part_name) {
+            slot.part = *part_name;
+            if (const auto rels = package_.find_name(rels_part_for(slot.part)))
+                package_.remove(*rels);
+            if (!slot.model) package_.take(slot.part);  // its old text is not needed any more
+        } else {
+            slot.part = "";
+        }
+        if (slot.part.empty()) {
+            // The old sheet had no part of its own (a damaged workbook): give the new one one.
+            int n = static_cast<int>(sheets.size());
+            while (package_.contains("xl/worksheets/sheet" + std::to_string(n) + ".xml")) ++n;
+            slot.part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
+            const std::string id = add_relationship(worksheet_rel_type, slot.part);
+            relationship_id(node).set_value(id.c_str());
+        }
+        // Keep only the identity of the old entry; a hidden state or the like goes with it.
+        const std::string id_name = relationship_id_name(root);
+        for (pugi::xml_attribute a = node.first_attribute(); a;) {
+            pugi::xml_attribute next = a.next_attribute();
+            const std::string_view attr = a.name();
+            if (attr != "name" && attr != "sheetId" && attr != id_name) node.remove_attribute(a);
+            a = next;
+        }
+        const std::string rel_id = relationship_id(node).value();
+        for (pugi::xml_node r = rels_.document_element().first_child(); r; r = r.next_sibling()) {
+            if (rel_id == r.attribute("Id").value() &&
+                std::string_view(r.attribute("Type").value()) != worksheet_rel_type) {
+                r.attribute("Type").set_value(worksheet_rel_type);
+                rels_changed_ = true;
+            }
+        }
+        remove_sheet_names(index);
+        drop_calc_chain();
+        workbook_changed_ = true;
+    } else {
+        check_sheet_name(name, file_);
+        int n = static_cast<int>(sheets.size()) + 1;
+        while (package_.contains("xl/worksheets/sheet" + std::to_string(n) + ".xml")) ++n;
+        SheetSlot slot;
+        slot.name = std::string(name);
+        slot.part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
+        const std::string id = add_relationship(worksheet_rel_type, slot.part);
+        pugi::xml_node sheets_node = root.child(names_("sheets").c_str());
+        if (!sheets_node) sheets_node = insert_in_order(root, names_, "sheets", workbook_order);
+        unsigned highest = 0;
+        const std::string sheet_name = names_("sheet");
+        for (pugi::xml_node s : sheets_node.children(sheet_name.c_str()))
+            highest = std::max(highest, s.attribute("sheetId").as_uint());
+        pugi::xml_node node = sheets_node.append_child(names_("sheet").c_str());
+        node.append_attribute("name").set_value(slot.name.c_str());
+        node.append_attribute("sheetId").set_value(highest + 1);
+        const std::string id_name = relationship_id_name(root);
+        if (id_name == "r:id" && !root.attribute("xmlns:r"))
+            root.append_attribute("xmlns:r").set_value(rel_ns);
+        node.append_attribute(id_name.c_str()).set_value(id.c_str());
+        sheets.push_back(std::move(slot));
+        index = static_cast<int>(sheets.size()) - 1;
+        workbook_changed_ = true;
+    }
+    set_override(sheets[index].part, worksheet_content_type);
+    sheets[index].model = std::make_unique<Sheet::Impl>(sheets[index].name, std::move(xml), *this);
+    sheets[index].model->mark_modified();
+}
+
+std::string Workbook::Impl::package_bytes() {
+    std::map<std::string, std::string> updates;
+    for (SheetSlot& slot : sheets)
+        if (slot.model && slot.model->modified()) updates[slot.part] = slot.model->serialize();
+    if (styles_->modified()) {
+        if (styles_part_.empty()) {
+            styles_part_ = "xl/styles.xml";
+            add_relationship(
+                "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+                styles_part_);
+            set_override(styles_part_,
+                         "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+        }
+        updates[styles_part_] = styles_->serialize();
+    }
+    if (workbook_changed_) updates[workbook_part_] = xlsx::serialize(workbook_);
+    if (rels_changed_) updates[workbook_rels_part_] = xlsx::serialize(rels_);
+    if (types_changed_) updates[types_part_] = xlsx::serialize(types_);
+    return package_.archive_bytes(updates);
+}
+
+// ---- Workbook ----
+
+Workbook::Workbook(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
+
+Workbook Workbook::load(const std::filesystem::path& path) {
+    return Workbook(std::make_unique<Impl>(path));
+}
+
+std::vector<std::string> Workbook::sheet_names() const {
+    std::vector<std::string> names;
+    for (const auto& s : impl_->sheets) names.push_back(s.name);
+    return names;
+}
+
+bool Workbook::has_sheet(std::string_view name) const { return impl_->sheet_index(name) >= 0; }
+
+Sheet Workbook::sheet(std::string_view name) {
+    const int index = impl_->sheet_index(name);
+    if (index < 0)
+        throw StoreError("'" + std::string(name) + "' sayfası bulunamadı: " + impl_->file());
+    return Sheet(&impl_->open_sheet(index));
+}
+
+void Workbook::replace_sheet(std::string_view name, const SheetTable& table) {
+    impl_->replace_sheet(name, table);
+}
+
+void Workbook::save(const std::filesystem::path& path) const {
+    const std::string bytes = impl_->package_bytes();
+    xlsx::write_file_atomically(path, bytes);
+}
+
+void replace_sheet(const std::filesystem::path& path, std::string_view name,
+                   const SheetTable& table) {
+    Workbook book = Workbook::load(path);
+    book.replace_sheet(name, table);
+    book.save(path);
+}
+
+// ---- Sheet ----
+
+const std::string& Sheet::name() const { return impl_->name(); }
+int Sheet::last_row() const { return impl_->last_row(); }
+int Sheet::last_column() const { return impl_->last_column(); }
+Cell Sheet::cell(int row, int column) const { return impl_->cell(row, column); }
+std::vector<Cell> Sheet::column_values(int column) const { return impl_->column_values(column); }
+std::vector<std::vector<Cell>> Sheet::rows_from_row2(int width) const {
+    return impl_->rows_from_row2(width);
+}
+void Sheet::set_cell(int row, int column, const Cell& value) {
+    impl_->set_cell(row, column, value);
+}
+void Sheet::append_row(const std::vector<Cell>& values) { impl_->append_row(values); }
+void Sheet::delete_rows_from(int first_row) { impl_->delete_rows_from(first_row); }
+void Sheet::empty_cells(int first_row, int last_row, int first_column, int last_column) {
+    impl_->empty_cells(first_row, last_row, first_column, last_column);
+}
+void Sheet::set_protection(bool on) { impl_->set_protection(on); }
+bool Sheet::is_protected() const { return impl_->is_protected(); }
+void Sheet::set_password(std::string_view password) { impl_->set_password(password); }
+std::string Sheet::password_hash() const { return impl_->password_hash(); }
+void Sheet::set_cell_protection(int row, int column, bool locked, bool hidden) {
+    impl_->set_cell_protection(row, column, locked, hidden);
+}
+
+}  // namespace orvelin::store

@@ -1,0 +1,492 @@
+#include "store/xlsx/worksheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "store/store_error.h"
+#include "store/workbook.h"
+#include "store/xlsx/cell_values.h"
+#include "store/xlsx/excel_date.h"
+#include "store/xlsx/ooxml_text.h"
+#include "store/xlsx/sheet_rows.h"
+#include "store/xlsx/styles.h"
+#include "store/xlsx/xml_scan.h"
+
+namespace orvelin::store::xlsx {
+namespace {
+
+const std::vector<std::string_view> worksheet_order = {"sheetPr",
+                                                       "dimension",
+                                                       "sheetViews",
+                                                       "sheetFormatPr",
+                                                       "cols",
+                                                       "sheetData",
+                                                       "sheetCalcPr",
+                                                       "sheetProtection",
+                                                       "protectedRanges",
+                                                       "scenarios",
+                                                       "autoFilter",
+                                                       "sortState",
+                                                       "dataConsolidate",
+                                                       "customSheetViews",
+                                                       "mergeCells",
+                                                       "phoneticPr",
+                                                       "conditionalFormatting",
+                                                       "dataValidations",
+                                                       "hyperlinks",
+                                                       "printOptions",
+                                                       "pageMargins",
+                                                       "pageSetup",
+                                                       "headerFooter",
+                                                       "rowBreaks",
+                                                       "colBreaks",
+                                                       "customProperties",
+                                                       "cellWatches",
+                                                       "ignoredErrors",
+                                                       "smartTags",
+                                                       "drawing",
+                                                       "legacyDrawing",
+                                                       "legacyDrawingHF",
+                                                       "drawingHF",
+                                                       "picture",
+                                                       "oleObjects",
+                                                       "controls",
+                                                       "webPublishItems",
+                                                       "tableParts",
+                                                       "extLst"};
+
+constexpr const char* rows_slot = "orvelinRowsSlot";
+
+bool flag_on(const pugi::xml_attribute& a) {
+    const std::string_view v = a.value();
+    return v == "1" || v == "true";
+}
+
+void set_attr(pugi::xml_node node, const char* name, const std::string& value) {
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a) a = node.append_attribute(name);
+    a.set_value(value.c_str());
+}
+
+}  // namespace
+
+Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
+    : name_(std::move(name)), xml_(std::move(xml)), services_(services) {
+    WorksheetLayout layout;
+    try {
+        layout = scan_worksheet(xml_, [&](const RowSpan& span) {
+            Row row;
+            row.number = span.row;
+            row.raw = std::string_view(xml_).substr(span.begin, span.end - span.begin);
+            row.has_cells = span.has_cells;
+            rows_.push_back(row);
+        });
+    } catch (const XmlSyntaxError& e) {
+        fail("XML hatası: " + std::string(e.what()) + ", konum " + std::to_string(e.offset));
+    } catch (const SheetDataError& e) {
+        fail(e.what());
+    }
+    if (layout.root_name != "worksheet" || !layout.has_sheet_data)
+        fail("bir çalışma sayfası değil");
+    const std::string frame = xml_.substr(0, layout.data_begin) + "<" + layout.prefix + rows_slot +
+                              "/>" + xml_.substr(layout.data_end);
+    const auto result =
+        frame_.load_buffer(frame.data(), frame.size(), keep_all_flags, pugi::encoding_utf8);
+    if (!result) fail(std::string("XML hatası: ") + result.description());
+    names_ = Names(frame_.document_element());
+    frame_.document_element()
+        .child(names_(rows_slot).c_str())
+        .set_name(names_("sheetData").c_str());
+    row_root_ = row_store_.append_child("rows");
+}
+
+void Worksheet::fail(const std::string& what) const {
+    throw StoreError("'" + name_ + "' sayfası okunamadı (" + what + "): " + services_.file());
+}
+
+void Worksheet::check_position(int row, int column) const {
+    if (row < 1 || row > max_rows || column < 1 || column > max_columns)
+        throw StoreError("'" + name_ + "' sayfasında geçersiz hücre konumu (satır " +
+                         std::to_string(row) + ", sütun " + std::to_string(column) + ")");
+}
+
+std::vector<Worksheet::Row>::iterator Worksheet::find_row(int row) {
+    return std::lower_bound(rows_.begin(), rows_.end(), row,
+                            [](const Row& r, int n) { return r.number < n; });
+}
+
+std::vector<Worksheet::Row>::const_iterator Worksheet::find_row(int row) const {
+    return std::lower_bound(rows_.begin(), rows_.end(), row,
+                            [](const Row& r, int n) { return r.number < n; });
+}
+
+std::vector<Cell> Worksheet::row_values(const Row& row) const {
+    std::vector<RawCell> raw;
+    const std::string text = row.node ? xlsx::serialize(row.node) : std::string();
+    try {
+        read_row_cells(row.node ? std::string_view(text) : row.raw, row.number, names_.prefix, raw);
+        CellContext context;
+        context.shared_strings = &services_.shared_strings();
+        context.styles = &services_.styles();
+        context.date1904 = services_.date1904();
+        std::vector<Cell> values;
+        for (const RawCell& c : raw) {
+            if (values.size() < static_cast<std::size_t>(c.column)) values.resize(c.column);
+            values[c.column - 1] = cell_value(c, row.number, context);
+        }
+        return values;
+    } catch (const XmlSyntaxError& e) {
+        fail("XML hatası: " + std::string(e.what()));
+    } catch (const SheetDataError& e) {
+        fail(e.what());
+    }
+}
+
+int Worksheet::last_row() const {
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
+        if (it->has_cells) return it->number;
+    return 0;
+}
+
+int Worksheet::last_column() const {
+    int last = 0;
+    for (const Row& row : rows_)
+        if (row.has_cells) last = std::max(last, static_cast<int>(row_values(row).size()));
+    return last;
+}
+
+Cell Worksheet::cell(int row, int column) const {
+    check_position(row, column);
+    const auto it = find_row(row);
+    if (it == rows_.end() || it->number != row) return Missing{};
+    const auto values = row_values(*it);
+    return static_cast<std::size_t>(column) <= values.size() ? values[column - 1] : Cell{Missing{}};
+}
+
+std::vector<Cell> Worksheet::column_values(int column) const {
+    check_position(1, column);
+    std::vector<Cell> out;
+    for (const Row& row : rows_) {
+        if (!row.has_cells) continue;
+        auto values = row_values(row);
+        if (static_cast<std::size_t>(column) <= values.size() && !is_missing(values[column - 1]))
+            out.push_back(std::move(values[column - 1]));
+    }
+    return out;
+}
+
+std::vector<std::vector<Cell>> Worksheet::rows_from_row2(int width) const {
+    std::vector<std::vector<Cell>> out;
+    const int last = last_row();
+    for (int r = 2; r <= last; ++r) out.emplace_back(std::max(width, 0), Cell{Missing{}});
+    for (const Row& row : rows_) {
+        if (row.number < 2 || row.number > last || !row.has_cells) continue;
+        const auto values = row_values(row);
+        auto& target = out[row.number - 2];
+        for (int c = 0; c < width && static_cast<std::size_t>(c) < values.size(); ++c)
+            target[c] = values[c];
+    }
+    return out;
+}
+
+pugi::xml_node Worksheet::touch_row(int row, bool create) {
+    auto it = find_row(row);
+    if (it != rows_.end() && it->number == row) {
+        if (!it->node) {
+            std::vector<RawCell> check;
+            try {
+                read_row_cells(it->raw, row, names_.prefix, check);  // refuse rows out of order
+            } catch (const XmlSyntaxError& e) {
+                fail("XML hatası: " + std::string(e.what()));
+            } catch (const SheetDataError& e) {
+                fail(e.what());
+            }
+            const auto result = row_root_.append_buffer(it->raw.data(), it->raw.size(),
+                                                        keep_all_flags & ~pugi::parse_declaration,
+                                                        pugi::encoding_utf8);
+            if (!result) fail(std::string("XML hatası: ") + result.description());
+            it->node = row_root_.last_child();
+            it->raw = {};
+        }
+        return it->node;
+    }
+    if (!create) return {};
+    Row fresh;
+    fresh.number = row;
+    fresh.node = row_root_.append_child(names_("row").c_str());
+    fresh.node.append_attribute("r").set_value(row);
+    return rows_.insert(it, fresh)->node;
+}
+
+int Worksheet::default_style(pugi::xml_node row, int column) const {
+    if (flag_on(row.attribute("customFormat"))) return row.attribute("s").as_int(0);
+    const pugi::xml_node cols = frame_.document_element().child(names_("cols").c_str());
+    const std::string col_name = names_("col");
+    for (pugi::xml_node col : cols.children(col_name.c_str())) {
+        if (column >= col.attribute("min").as_int() && column <= col.attribute("max").as_int())
+            return col.attribute("style").as_int(0);
+    }
+    return 0;
+}
+
+pugi::xml_node Worksheet::cell_node(pugi::xml_node row, int row_number, int column, bool create) {
+    const std::string c_name = names_("c");
+    int previous = 0;
+    pugi::xml_node before;
+    for (pugi::xml_node c = row.child(c_name.c_str()); c; c = c.next_sibling(c_name.c_str())) {
+        int r = 0, col = previous + 1;
+        if (pugi::xml_attribute ref = c.attribute("r"); ref) {
+            parse_cell_ref(ref.value(), r, col);
+        } else {
+            c.prepend_attribute("r").set_value(cell_ref(row_number, col).c_str());
+        }
+        if (col == column) return c;
+        if (col > column) {
+            before = c;
+            break;
+        }
+        previous = col;
+    }
+    if (!create) return {};
+    if (!before) before = row.child(names_("extLst").c_str());
+    pugi::xml_node c =
+        before ? row.insert_child_before(c_name.c_str(), before) : row.append_child(c_name.c_str());
+    c.append_attribute("r").set_value(cell_ref(row_number, column).c_str());
+    if (const int style = default_style(row, column); style != 0)
+        c.append_attribute("s").set_value(style);
+    return c;
+}
+
+void Worksheet::clear_value(pugi::xml_node cell) {
+    bool had_formula = false;
+    for (pugi::xml_node child = cell.first_child(); child;) {
+        pugi::xml_node next = child.next_sibling();
+        const std::string_view local = local_name_of(child);
+        if (local == "f") had_formula = true;
+        if (local != "extLst") cell.remove_child(child);
+        child = next;
+    }
+    cell.remove_attribute("t");
+    if (had_formula) services_.formula_removed();
+}
+
+void Worksheet::write_value(pugi::xml_node cell, const Cell& value) {
+    clear_value(cell);
+    const pugi::xml_node ext = cell.child(names_("extLst").c_str());
+    const auto add_child = [&](const char* local) {
+        const std::string qualified = names_(local);
+        return ext ? cell.insert_child_before(qualified.c_str(), ext)
+                   : cell.append_child(qualified.c_str());
+    };
+    const int style = cell.attribute("s").as_int(0);
+    const auto set_style = [&](int s) {
+        if (s == 0 && !cell.attribute("s")) return;
+        set_attr(cell, "s", std::to_string(s));
+    };
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        if (text->empty()) return;
+        cell.append_attribute("t").set_value("inlineStr");
+        pugi::xml_node t = add_child("is").append_child(names_("t").c_str());
+        const std::string escaped = escape_ooxml_text(*text);
+        if (needs_space_preserve(escaped)) t.append_attribute("xml:space").set_value("preserve");
+        t.append_child(pugi::node_pcdata).set_value(escaped.c_str());
+        if ((*text)[0] == '=') set_style(services_.styles().quote_prefix(style));
+    } else if (const auto* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number)) return;
+        char buffer[32];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *number);
+        add_child("v").append_child(pugi::node_pcdata).set_value(std::string(buffer, end).c_str());
+    } else if (const auto* when = std::get_if<DateTime>(&value)) {
+        char buffer[32];
+        const double serial = serial_from_date(*when, services_.date1904());
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, serial);
+        add_child("v").append_child(pugi::node_pcdata).set_value(std::string(buffer, end).c_str());
+        set_style(services_.styles().with_date_time_format(style));
+    }
+}
+
+void Worksheet::note_extent(int row, int column) {
+    if (touched_.first_row == 0) {
+        touched_ = Range{row, column, row, column};
+        return;
+    }
+    touched_.first_row = std::min(touched_.first_row, row);
+    touched_.last_row = std::max(touched_.last_row, row);
+    touched_.first_column = std::min(touched_.first_column, column);
+    touched_.last_column = std::max(touched_.last_column, column);
+}
+
+void Worksheet::set_cell(int row, int column, const Cell& value) {
+    check_position(row, column);
+    const bool empty =
+        is_missing(value) || (is_text(value) && std::get<std::string>(value).empty());
+    pugi::xml_node r = touch_row(row, !empty);
+    if (!r) return;
+    pugi::xml_node c = cell_node(r, row, column, !empty);
+    if (!c) return;
+    write_value(c, value);
+    find_row(row)->has_cells = true;
+    note_extent(row, column);
+    modified_ = true;
+}
+
+void Worksheet::append_row(const std::vector<Cell>& values) {
+    const int row = last_row() + 1;
+    if (row > max_rows) throw StoreError("'" + name_ + "' sayfası dolu: " + services_.file());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        set_cell(row, static_cast<int>(i) + 1, values[i]);
+}
+
+void Worksheet::delete_rows_from(int first_row) {
+    auto it = find_row(std::max(first_row, 1));
+    if (it == rows_.end()) return;
+    for (auto r = it; r != rows_.end(); ++r)
+        if (r->node) row_root_.remove_child(r->node);
+    rows_.erase(it, rows_.end());
+    modified_ = true;
+}
+
+void Worksheet::empty_cells(int first_row, int last_row_, int first_column, int last_column_) {
+    check_position(first_row, first_column);
+    check_position(last_row_, last_column_);
+    const int first = find_row(first_row) - rows_.begin();
+    for (std::size_t i = first; i < rows_.size() && rows_[i].number <= last_row_; ++i) {
+        if (!rows_[i].has_cells) continue;
+        const int number = rows_[i].number;
+        pugi::xml_node r = touch_row(number, false);
+        for (int col = first_column; col <= last_column_; ++col)
+            if (pugi::xml_node c = cell_node(r, number, col, false)) {
+                clear_value(c);
+                modified_ = true;
+            }
+    }
+}
+
+pugi::xml_node Worksheet::protection_record(bool create) {
+    pugi::xml_node root = frame_.document_element();
+    pugi::xml_node p = root.child(names_("sheetProtection").c_str());
+    if (p || !create) return p;
+    p = insert_in_order(root, names_, "sheetProtection", worksheet_order);
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"sheet", "0"},
+                                                                    {"objects", "0"},
+                                                                    {"scenarios", "0"},
+                                                                    {"formatCells", "1"},
+                                                                    {"formatColumns", "1"},
+                                                                    {"formatRows", "1"},
+                                                                    {"insertColumns", "1"},
+                                                                    {"insertRows", "1"},
+                                                                    {"insertHyperlinks", "1"},
+                                                                    {"deleteColumns", "1"},
+                                                                    {"deleteRows", "1"},
+                                                                    {"selectLockedCells", "0"},
+                                                                    {"sort", "1"},
+                                                                    {"autoFilter", "1"},
+                                                                    {"pivotTables", "1"},
+                                                                    {"selectUnlockedCells", "0"}})
+        p.append_attribute(name).set_value(value);
+    return p;
+}
+
+void Worksheet::set_protection(bool on) {
+    pugi::xml_node p = protection_record(on);
+    if (!p) return;
+    set_attr(p, "sheet", on ? "1" : "0");
+    modified_ = true;
+}
+
+bool Worksheet::is_protected() const {
+    return flag_on(
+        frame_.document_element().child(names_("sheetProtection").c_str()).attribute("sheet"));
+}
+
+void Worksheet::set_password(std::string_view password) {
+    pugi::xml_node p = protection_record(!password.empty());
+    if (!p) return;
+    for (const char* modern : {"algorithmName", "hashValue", "saltValue", "spinCount"})
+        p.remove_attribute(modern);
+    if (password.empty()) {
+        p.remove_attribute("password");
+    } else {
+        pugi::xml_attribute a = p.attribute("password");
+        if (!a) a = p.prepend_attribute("password");
+        a.set_value(legacy_password_hash(password).c_str());
+    }
+    modified_ = true;
+}
+
+std::string Worksheet::password_hash() const {
+    std::string hash = frame_.document_element()
+                           .child(names_("sheetProtection").c_str())
+                           .attribute("password")
+                           .value();
+    for (char& c : hash)
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    return hash;
+}
+
+void Worksheet::set_cell_protection(int row, int column, bool locked, bool hidden) {
+    check_position(row, column);
+    pugi::xml_node c = cell_node(touch_row(row, true), row, column, true);
+    const int style =
+        services_.styles().with_protection(c.attribute("s").as_int(0), locked, hidden);
+    set_attr(c, "s", std::to_string(style));
+    find_row(row)->has_cells = true;
+    note_extent(row, column);
+    modified_ = true;
+}
+
+void Worksheet::update_dimension() {
+    pugi::xml_node dimension = frame_.document_element().child(names_("dimension").c_str());
+    if (!dimension) return;
+    Range range{};
+    if (!parse_range(dimension.attribute("ref").value(), range)) range = Range{1, 1, 1, 1};
+    if (touched_.first_row != 0) {
+        range.first_row = std::min(range.first_row, touched_.first_row);
+        range.first_column = std::min(range.first_column, touched_.first_column);
+        range.last_column = std::max(range.last_column, touched_.last_column);
+    }
+    range.last_row = last_row();
+    std::string ref = "A1";
+    if (range.last_row >= range.first_row && range.last_row > 0) {
+        ref = cell_ref(range.first_row, range.first_column);
+        if (range.last_row != range.first_row || range.last_column != range.first_column)
+            ref += ":" + cell_ref(range.last_row, range.last_column);
+    }
+    set_attr(dimension, "ref", ref);
+}
+
+std::string Worksheet::serialize() {
+    if (!modified_) return xml_;
+    update_dimension();
+    pugi::xml_node data = frame_.document_element().child(names_("sheetData").c_str());
+    data.set_name(names_(rows_slot).c_str());
+    const std::string frame = xlsx::serialize(frame_);
+    data.set_name(names_("sheetData").c_str());
+    const std::string slot = "<" + names_(rows_slot);
+    const auto at = frame.find(slot);
+    const auto close = frame.find('>', at);
+    std::string out;
+    std::size_t rows_size = 0;
+    for (const Row& row : rows_) rows_size += row.node ? 128 : row.raw.size();
+    out.reserve(frame.size() + rows_size + 64);
+    out.append(frame, 0, at);
+    if (rows_.empty()) {
+        out += "<" + names_("sheetData") + "/>";
+    } else {
+        out += "<" + names_("sheetData") + ">";
+        for (const Row& row : rows_) {
+            if (row.node) {
+                out += xlsx::serialize(row.node);
+            } else {
+                out.append(row.raw);
+            }
+        }
+        out += "</" + names_("sheetData") + ">";
+    }
+    out.append(frame, close + 1, std::string::npos);
+    return out;
+}
+
+}  // namespace orvelin::store::xlsx

@@ -1,0 +1,95 @@
+#pragma once
+// One worksheet being edited. The rows stay as text until one is touched; only the frame around
+// them (views, columns, protection, filter, ...) and the touched rows are parsed. Untouched rows
+// are written back exactly as they were read.
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/cell.h"
+#include "store/xlsx/cell_ref.h"
+#include "store/xlsx/xml_part.h"
+
+namespace orvelin::store::xlsx {
+
+class StyleSheet;
+
+// What a sheet needs from its workbook.
+class SheetServices {
+  public:
+    virtual StyleSheet& styles() = 0;
+    virtual const std::vector<std::string>& shared_strings() = 0;
+    virtual bool date1904() const = 0;
+    virtual void formula_removed() = 0;
+    virtual const std::string& file() const = 0;
+
+  protected:
+    ~SheetServices() = default;
+};
+
+class Worksheet {
+  public:
+    // Throws StoreError naming the sheet and file when the part is not a readable worksheet.
+    Worksheet(std::string name, std::string xml, SheetServices& services);
+    Worksheet(const Worksheet&) = delete;
+    Worksheet& operator=(const Worksheet&) = delete;
+
+    const std::string& name() const { return name_; }
+    int last_row() const;
+    int last_column() const;
+    Cell cell(int row, int column) const;
+    std::vector<Cell> column_values(int column) const;
+    std::vector<std::vector<Cell>> rows_from_row2(int width) const;
+
+    void set_cell(int row, int column, const Cell& value);
+    void append_row(const std::vector<Cell>& values);
+    void delete_rows_from(int first_row);
+    void empty_cells(int first_row, int last_row, int first_column, int last_column);
+
+    void set_protection(bool on);
+    bool is_protected() const;
+    void set_password(std::string_view password);
+    std::string password_hash() const;
+    void set_cell_protection(int row, int column, bool locked, bool hidden);
+
+    bool modified() const { return modified_; }
+    void mark_modified() { modified_ = true; }
+    std::string serialize();
+
+  private:
+    struct Row {
+        int number = 0;
+        std::string_view raw;  // into xml_, while the row is untouched
+        pugi::xml_node node;   // in row_store_, once touched
+        bool has_cells = false;
+    };
+
+    [[noreturn]] void fail(const std::string& what) const;
+    void check_position(int row, int column) const;
+    std::vector<Row>::iterator find_row(int row);
+    std::vector<Row>::const_iterator find_row(int row) const;
+    std::vector<Cell> row_values(const Row& row) const;
+    pugi::xml_node touch_row(int row, bool create);
+    pugi::xml_node cell_node(pugi::xml_node row, int row_number, int column, bool create);
+    int default_style(pugi::xml_node row, int column) const;
+    void write_value(pugi::xml_node cell, const Cell& value);
+    void clear_value(pugi::xml_node cell);
+    void note_extent(int row, int column);
+    pugi::xml_node protection_record(bool create);
+    void update_dimension();
+
+    std::string name_;
+    std::string xml_;
+    SheetServices& services_;
+    Names names_;
+    pugi::xml_document frame_;
+    pugi::xml_document row_store_;
+    pugi::xml_node row_root_;
+    std::vector<Row> rows_;
+    Range touched_{};
+    bool modified_ = false;
+};
+
+}  // namespace orvelin::store::xlsx

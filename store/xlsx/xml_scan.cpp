@@ -1,0 +1,170 @@
+#include "store/xlsx/xml_scan.h"
+
+#include <cstdint>
+
+namespace orvelin::store::xlsx {
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::size_t find_or_throw(std::string_view xml, std::string_view what, std::size_t from,
+                          std::size_t begin) {
+    const auto at = xml.find(what, from);
+    if (at == std::string_view::npos) throw XmlSyntaxError("unterminated markup", begin);
+    return at;
+}
+
+void append_code_point(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
+    const auto lt = xml.find('<', pos);
+    if (lt == std::string_view::npos) {
+        pos = xml.size();
+        return false;
+    }
+    tag = XmlTag{};
+    tag.begin = lt;
+    const std::string_view rest = xml.substr(lt);
+    if (rest.starts_with("<!--")) {
+        tag.end = find_or_throw(xml, "-->", lt + 4, lt) + 3;
+    } else if (rest.starts_with("<![CDATA[")) {
+        const auto close = find_or_throw(xml, "]]>", lt + 9, lt);
+        tag.kind = XmlTag::Kind::cdata;
+        tag.cdata = xml.substr(lt + 9, close - lt - 9);
+        tag.end = close + 3;
+    } else if (rest.starts_with("<?")) {
+        tag.end = find_or_throw(xml, "?>", lt + 2, lt) + 2;
+    } else if (rest.starts_with("<!")) {
+        tag.end = find_or_throw(xml, ">", lt + 2, lt) + 1;
+    } else {
+        const bool closing = rest.starts_with("</");
+        std::size_t i = lt + (closing ? 2 : 1);
+        const std::size_t name_begin = i;
+        while (i < xml.size() && !is_space(xml[i]) && xml[i] != '>' && xml[i] != '/') ++i;
+        if (i == name_begin) throw XmlSyntaxError("element without a name", lt);
+        tag.name = xml.substr(name_begin, i - name_begin);
+        const std::size_t attrs_begin = i;
+        char quote = 0;
+        for (; i < xml.size(); ++i) {
+            const char c = xml[i];
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '<') {
+                throw XmlSyntaxError("'<' inside a tag", i);
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (i >= xml.size()) throw XmlSyntaxError("unterminated tag", lt);
+        tag.end = i + 1;
+        if (closing) {
+            tag.kind = XmlTag::Kind::end;
+        } else if (xml[i - 1] == '/' && i - 1 >= attrs_begin) {
+            tag.kind = XmlTag::Kind::empty;
+            tag.attrs = xml.substr(attrs_begin, i - 1 - attrs_begin);
+        } else {
+            tag.kind = XmlTag::Kind::start;
+            tag.attrs = xml.substr(attrs_begin, i - attrs_begin);
+        }
+    }
+    pos = tag.end;
+    return true;
+}
+
+std::optional<std::string_view> find_attribute(std::string_view attrs, std::string_view name) {
+    std::size_t i = 0;
+    while (true) {
+        while (i < attrs.size() && is_space(attrs[i])) ++i;
+        if (i >= attrs.size()) return std::nullopt;
+        const std::size_t name_begin = i;
+        while (i < attrs.size() && !is_space(attrs[i]) && attrs[i] != '=') ++i;
+        const std::string_view attr_name = attrs.substr(name_begin, i - name_begin);
+        while (i < attrs.size() && is_space(attrs[i])) ++i;
+        if (i >= attrs.size() || attrs[i] != '=')
+            throw XmlSyntaxError("attribute without value", i);
+        ++i;
+        while (i < attrs.size() && is_space(attrs[i])) ++i;
+        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
+            throw XmlSyntaxError("unquoted attribute value", i);
+        const char quote = attrs[i++];
+        const auto close = attrs.find(quote, i);
+        if (close == std::string_view::npos) throw XmlSyntaxError("unterminated attribute", i);
+        if (attr_name == name) return attrs.substr(i, close - i);
+        i = close + 1;
+    }
+}
+
+void append_decoded(std::string& out, std::string_view raw) {
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        const auto special = raw.find_first_of("&\r", i);
+        if (special == std::string_view::npos) {
+            out.append(raw.substr(i));
+            return;
+        }
+        out.append(raw.substr(i, special - i));
+        i = special;
+        if (raw[i] == '\r') {
+            out += '\n';
+            i += (i + 1 < raw.size() && raw[i + 1] == '\n') ? 2 : 1;
+            continue;
+        }
+        const auto semi = raw.find(';', i);
+        if (semi == std::string_view::npos || semi - i > 12) throw XmlSyntaxError("bad entity", i);
+        const std::string_view entity = raw.substr(i + 1, semi - i - 1);
+        if (entity == "lt") {
+            out += '<';
+        } else if (entity == "gt") {
+            out += '>';
+        } else if (entity == "amp") {
+            out += '&';
+        } else if (entity == "quot") {
+            out += '"';
+        } else if (entity == "apos") {
+            out += '\'';
+        } else if (entity.size() >= 2 && entity[0] == '#') {
+            const bool hex = entity[1] == 'x';
+            std::uint32_t cp = 0;
+            const std::string_view digits = entity.substr(hex ? 2 : 1);
+            if (digits.empty()) throw XmlSyntaxError("bad character reference", i);
+            for (const char c : digits) {
+                int d = -1;
+                if (c >= '0' && c <= '9')
+                    d = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    d = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    d = c - 'A' + 10;
+                if (d < 0) throw XmlSyntaxError("bad character reference", i);
+                cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+                if (cp > 0x10FFFF) throw XmlSyntaxError("bad character reference", i);
+            }
+            append_code_point(out, cp);
+        } else {
+            throw XmlSyntaxError("unknown entity", i);
+        }
+        i = semi + 1;
+    }
+}
+
+}  // namespace orvelin::store::xlsx

@@ -1,0 +1,46 @@
+#pragma once
+// A forward-only scanner over XML markup for the one part that can be large: the rows of a
+// worksheet. A DOM of a sheet with 100,000 records would cost far more memory and time than
+// the program may spend, so rows are found, copied and read straight from the text.
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orvelin::store::xlsx {
+
+struct XmlSyntaxError : std::runtime_error {
+    XmlSyntaxError(const std::string& what, std::size_t at)
+        : std::runtime_error(what), offset(at) {}
+    std::size_t offset;
+};
+
+struct XmlTag {
+    enum class Kind { start, end, empty, cdata, other };
+    Kind kind = Kind::other;
+    std::string_view name;   // qualified name (start, end, empty)
+    std::string_view attrs;  // raw attribute text (start, empty)
+    std::string_view cdata;  // content of a CDATA section
+    std::size_t begin = 0;   // position of '<'
+    std::size_t end = 0;     // position after '>'
+};
+
+// Finds the next markup at or after `pos` and moves `pos` past it. Returns false when no markup
+// is left. Throws XmlSyntaxError on unterminated or malformed markup.
+bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag);
+
+// The raw (still escaped) value of attribute `name`, if present.
+std::optional<std::string_view> find_attribute(std::string_view attrs, std::string_view name);
+
+// Appends the character data `raw` with entities and line ends decoded; throws XmlSyntaxError
+// on an unknown entity.
+void append_decoded(std::string& out, std::string_view raw);
+
+inline std::string_view local_name(std::string_view qname) {
+    const auto colon = qname.find(':');
+    return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
+}
+
+}  // namespace orvelin::store::xlsx

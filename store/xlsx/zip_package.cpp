@@ -1,0 +1,308 @@
+#include "store/xlsx/zip_package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "store/store_error.h"
+
+namespace orvelin::store::xlsx {
+namespace {
+
+std::string where(const std::filesystem::path& path) { return ": " + path.string(); }
+
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+zip_t* open_archive(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) throw StoreError("Dosya bulunamadı" + where(path));
+    if (std::filesystem::is_directory(status))
+        throw StoreError("Dosya değil, bir klasör" + where(path));
+    int code = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (za != nullptr) return za;
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    if (code == ZIP_ER_NOENT) throw StoreError("Dosya bulunamadı" + where(path));
+    if (code == ZIP_ER_NOZIP)
+        throw StoreError("Dosya bir Excel çalışma kitabı (xlsx) değil ya da yarım kalmış" +
+                         where(path));
+    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ)
+        throw StoreError("Dosya okunamadı (" + reason + ")" + where(path));
+    throw StoreError("Dosya bozuk (" + reason + ")" + where(path));
+}
+
+// Reads one entry, counting the real bytes: the declared size is not enforced by the zip
+// library, so a damaged or hostile entry could otherwise inflate without bound.
+std::string read_entry(zip_t* za, zip_uint64_t index, const std::string& name,
+                       const std::filesystem::path& path, const ZipLimits& limits,
+                       std::uint64_t& total) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
+        throw StoreError("Dosyadaki '" + name + "' bölümü okunamadı" + where(path));
+    if (st.size > limits.max_entry_size || total + st.size > limits.max_total_size)
+        throw StoreError("Dosyadaki '" + name + "' bölümü çok büyük" + where(path));
+    zip_file_t* file = zip_fopen_index(za, index, 0);
+    if (file == nullptr)
+        throw StoreError("Dosyadaki '" + name + "' bölümü açılamadı (" + zip_strerror(za) + ")" +
+                         where(path));
+    std::string data;
+    data.resize(static_cast<std::size_t>(st.size));
+    std::uint64_t got = 0;
+    char spill[1];
+    while (true) {
+        zip_int64_t n = 0;
+        if (got < st.size) {
+            n = zip_fread(file, data.data() + got, st.size - got);
+        } else {
+            n = zip_fread(file, spill, 1);  // must be at its end now
+        }
+        if (n < 0) {
+            std::string reason = zip_file_strerror(file);
+            zip_fclose(file);
+            throw StoreError("Dosyadaki '" + name + "' bölümü bozuk (" + reason + ")" +
+                             where(path));
+        }
+        if (n == 0) break;
+        if (got >= st.size) {
+            zip_fclose(file);
+            throw StoreError("Dosyadaki '" + name +
+                             "' bölümü bildirilen boyutundan büyük çıktı (bozuk dosya)" +
+                             where(path));
+        }
+        got += static_cast<std::uint64_t>(n);
+    }
+    const int closed = zip_fclose(file);
+    if (closed != 0 || got != st.size)
+        throw StoreError("Dosyadaki '" + name + "' bölümü bozuk ya da eksik" + where(path));
+    total += got;
+    return data;
+}
+
+struct ArchiveCloser {
+    void operator()(zip_t* za) const {
+        if (za != nullptr) zip_discard(za);
+    }
+};
+
+}  // namespace
+
+ZipPackage ZipPackage::open(const std::filesystem::path& path, const ZipLimits& limits) {
+    std::unique_ptr<zip_t, ArchiveCloser> za(open_archive(path));
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    if (count < 0 || static_cast<std::uint64_t>(count) > limits.max_entries)
+        throw StoreError("Dosyada çok fazla bölüm var" + where(path));
+    ZipPackage package;
+    package.path_ = path;
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw_name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), 0);
+        if (raw_name == nullptr) throw StoreError("Dosyanın içindekiler okunamadı" + where(path));
+        Entry e;
+        e.name = raw_name;
+        e.source_index = i;
+        e.data = read_entry(za.get(), static_cast<zip_uint64_t>(i), e.name, path, limits, total);
+        e.has_data = true;
+        package.entries_.push_back(std::move(e));
+    }
+    package.source_ = za.release();
+    return package;
+}
+
+ZipReader::ZipReader(const std::filesystem::path& path, const ZipLimits& limits)
+    : path_(path), limits_(limits), archive_(open_archive(path)) {
+    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    if (count < 0 || static_cast<std::uint64_t>(count) > limits.max_entries) {
+        zip_discard(archive_);
+        throw StoreError("Dosyada çok fazla bölüm var" + where(path));
+    }
+}
+
+ZipReader::~ZipReader() { zip_discard(archive_); }
+
+std::optional<std::string> ZipReader::read(const std::string& name) {
+    zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
+    if (index < 0) index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+    if (index < 0) return std::nullopt;
+    return read_entry(archive_, static_cast<zip_uint64_t>(index), name, path_, limits_, total_);
+}
+
+ZipPackage::ZipPackage(ZipPackage&& other) noexcept
+    : path_(std::move(other.path_)),
+      source_(std::exchange(other.source_, nullptr)),
+      entries_(std::move(other.entries_)),
+      changed_(other.changed_) {}
+
+ZipPackage& ZipPackage::operator=(ZipPackage&& other) noexcept {
+    if (this != &other) {
+        if (source_ != nullptr) zip_discard(source_);
+        path_ = std::move(other.path_);
+        source_ = std::exchange(other.source_, nullptr);
+        entries_ = std::move(other.entries_);
+        changed_ = other.changed_;
+    }
+    return *this;
+}
+
+ZipPackage::~ZipPackage() {
+    if (source_ != nullptr) zip_discard(source_);
+}
+
+ZipPackage::Entry* ZipPackage::entry(const std::string& name) {
+    return const_cast<Entry*>(static_cast<const ZipPackage*>(this)->entry(name));
+}
+
+const ZipPackage::Entry* ZipPackage::entry(const std::string& name) const {
+    for (const auto& e : entries_)
+        if (!e.removed && e.name == name) return &e;
+    for (const auto& e : entries_)
+        if (!e.removed && same_ignoring_case(e.name, name)) return &e;
+    return nullptr;
+}
+
+std::optional<std::string> ZipPackage::find_name(const std::string& name) const {
+    const Entry* e = entry(name);
+    if (e == nullptr) return std::nullopt;
+    return e->name;
+}
+
+const std::string& ZipPackage::data(const std::string& name) const {
+    const Entry* e = entry(name);
+    if (e == nullptr || !e->has_data)
+        throw StoreError("Dosyada '" + name + "' bölümü yok" + where(path_));
+    return e->data;
+}
+
+std::string ZipPackage::take(const std::string& name) {
+    Entry* e = entry(name);
+    if (e == nullptr || !e->has_data)
+        throw StoreError("Dosyada '" + name + "' bölümü yok" + where(path_));
+    e->has_data = false;
+    return std::move(e->data);
+}
+
+void ZipPackage::put(const std::string& name, std::string data) {
+    Entry* e = entry(name);
+    if (e == nullptr) {
+        entries_.push_back(Entry{});
+        e = &entries_.back();
+        e->name = name;
+    }
+    e->data = std::move(data);
+    e->has_data = true;
+    e->replaced = true;
+    changed_ = true;
+}
+
+void ZipPackage::remove(const std::string& name) {
+    if (Entry* e = entry(name)) {
+        e->removed = true;
+        changed_ = true;
+    }
+}
+
+namespace {
+
+struct OutputArchive {
+    zip_source_t* buffer = nullptr;
+    zip_t* za = nullptr;
+
+    OutputArchive() {
+        zip_error_t error;
+        zip_error_init(&error);
+        buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+        if (buffer == nullptr) fail(&error);
+        zip_source_keep(buffer);
+        za = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+        if (za == nullptr) fail(&error);
+        zip_error_fini(&error);
+    }
+    ~OutputArchive() {
+        if (za != nullptr) zip_discard(za);
+        if (buffer != nullptr) zip_source_free(buffer);
+    }
+    [[noreturn]] static void fail(zip_error_t* error) {
+        std::string reason = zip_error_strerror(error);
+        zip_error_fini(error);
+        throw StoreError("Çalışma kitabı paketlenemedi (" + reason + ")");
+    }
+    [[noreturn]] void fail_archive() {
+        throw StoreError(std::string("Çalışma kitabı paketlenemedi (") + zip_strerror(za) + ")");
+    }
+
+    void add(const std::string& name, zip_source_t* source, bool deflate) {
+        const zip_int64_t index = zip_file_add(za, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            fail_archive();
+        }
+        if (deflate &&
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0)
+            fail_archive();
+    }
+    void add_data(const std::string& name, const std::string& data) {
+        zip_source_t* source = zip_source_buffer(za, data.data(), data.size(), 0);
+        if (source == nullptr) fail_archive();
+        add(name, source, true);
+    }
+
+    std::string finish() {
+        if (zip_get_num_entries(za, 0) <= 0) throw StoreError("Boş paket yazılmaz");
+        if (zip_close(za) != 0) fail_archive();
+        za = nullptr;
+        std::string bytes;
+        if (zip_source_open(buffer) != 0) throw StoreError("Çalışma kitabı paketlenemedi");
+        char chunk[1 << 16];
+        zip_int64_t n = 0;
+        while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        zip_source_close(buffer);
+        if (n < 0) throw StoreError("Çalışma kitabı paketlenemedi");
+        return bytes;
+    }
+};
+
+}  // namespace
+
+std::string ZipPackage::archive_bytes(const std::map<std::string, std::string>& updates) const {
+    OutputArchive out;
+    std::map<std::string, bool> used;
+    for (const auto& e : entries_) {
+        if (e.removed) continue;
+        if (const auto it = updates.find(e.name); it != updates.end()) {
+            out.add_data(e.name, it->second);
+            used[e.name] = true;
+        } else if (e.replaced || e.source_index < 0) {
+            out.add_data(e.name, e.data);
+        } else {
+            // Whole-entry zip sources hand over the compressed bytes as they are.
+            zip_source_t* source = zip_source_zip(
+                out.za, source_, static_cast<zip_uint64_t>(e.source_index), 0, 0, -1);
+            if (source == nullptr) out.fail_archive();
+            out.add(e.name, source, false);
+        }
+    }
+    for (const auto& [name, data] : updates)
+        if (!used.count(name)) out.add_data(name, data);
+    return out.finish();
+}
+
+std::string make_archive(const std::vector<std::pair<std::string, std::string>>& parts) {
+    OutputArchive out;
+    for (const auto& [name, data] : parts) out.add_data(name, data);
+    return out.finish();
+}
+
+}  // namespace orvelin::store::xlsx

@@ -1,0 +1,148 @@
+// BM_card_batch: the class ranking plus one card per student, as the analysis run writes them,
+// for one class of 30 students with 1,000 records. Every card reads veriler afresh from the
+// workbook, so the workbook read is part of the figure.
+//
+// The reportlab peer (bench-peers/cards.py: 30 two-page cards and a ranking table) runs once in
+// the same process run; its time and the ratio appear as the counters peer_ms and x_faster.
+// ORVELIN_BENCH_PEERS names the peer folder (default: ../shared/bench-peers beside the repo).
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "common/window.h"
+#include "reports/analysis.h"
+#include "store/date_time.h"
+#include "store/paths.h"
+#include "store/template.h"
+#include "store/workbook.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window that answers nothing and records whether the batch ended with its success box.
+class BatchWindow : public orvelin::Window {
+  public:
+    bool succeeded = false;
+    std::string error;
+    std::string ogrenci_text() const override { return {}; }
+    std::string kitap_text() const override { return {}; }
+    std::string veli_mail_text() const override { return {}; }
+    orvelin::CalendarDate picked_date() const override { return {2026, 1, 5}; }
+    std::string hedef_text() const override { return "100"; }
+    std::string gmail_text() const override { return {}; }
+    std::string sifre_text() const override { return {}; }
+    void set_ogrenci_items(const std::vector<std::string>&) override {}
+    void set_kitap_items(const std::vector<std::string>&) override {}
+    void set_ogrenci_pick_handler(std::function<void()>) override {}
+    void set_veli_mail(const std::string&, orvelin::MailColor) override {}
+    void show_info(const std::string&, const std::string&) override { succeeded = true; }
+    void show_warning(const std::string&, const std::string& text) override { error = text; }
+    void show_error(const std::string&, const std::string& text) override { error = text; }
+    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
+    void set_progress(int) override {}
+    void close_window() override {}
+};
+
+// A working folder with Ciktilar/Orvelin.xlsx: 30 listed students and 1,000 records dated over
+// the last year. Made once per process and removed at exit.
+struct ClassFolder {
+    fs::path dir;
+    ClassFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvelin-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        dir = pattern;
+        fs::create_directories(dir / "Ciktilar");
+        const fs::path book = dir / orvelin::store::file_path;
+        {
+            std::ofstream out(book, std::ios::binary);
+            out << orvelin::store::build_template("1234");
+        }
+        auto wb = orvelin::store::Workbook::load(book);
+        auto veriler = wb.sheet("veriler");
+        auto liste = wb.sheet("ogrenci_listesi");
+        std::mt19937 rng(7);
+        const char* first[] = {"Ayşe", "Mehmet", "Zeynep",  "Can", "Elif",
+                               "Ömer", "Şule",   "İbrahim", "Gül", "Çağrı"};
+        const char* last[] = {"Yılmaz", "Kaya", "Demir"};
+        std::vector<std::string> names;
+        for (int i = 0; i < 30; ++i) {
+            names.push_back(std::string(first[i % 10]) + " " + last[i / 10]);
+            liste.append_row({names.back(), "veli" + std::to_string(i) + "@example.com"});
+        }
+        const orvelin::store::DateTime start{2025, 4, 1, 0, 0, 0};
+        for (int i = 0; i < 1000; ++i) {
+            // Uneven shares, like a real class: some read a lot, some little.
+            std::size_t who = std::min<std::size_t>(
+                29, static_cast<std::size_t>(std::abs(std::normal_distribution<>(0, 12)(rng))));
+            auto date = orvelin::store::add_days(start, static_cast<long>(rng() % 360));
+            veriler.append_row({"Kitap " + std::to_string(rng() % 300), names[who],
+                                orvelin::store::format_date_time(date, "%d.%m.%Y")});
+        }
+        wb.save(book);
+    }
+    ~ClassFolder() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+// Runs the reportlab peer once; its in-process time in ms, or nullopt when it cannot run.
+std::optional<double> peer_ms() {
+    const char* env = std::getenv("ORVELIN_BENCH_PEERS");
+    fs::path peers = env != nullptr ? fs::path(env)
+                                    : fs::path(__FILE__).parent_path().parent_path().parent_path() /
+                                          "shared" / "bench-peers";
+    if (!fs::exists(peers / "cards.py")) return std::nullopt;
+    std::string out_dir = (fs::temp_directory_path() / "orvelin-bench-peer-cards").string();
+    std::string command =
+        "cd '" + peers.string() + "' && /usr/bin/python3 cards.py '" + out_dir + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string output;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
+    std::error_code ec;
+    fs::remove_all(out_dir, ec);
+    auto at = output.find("\"work_ms\":");
+    if (at == std::string::npos) return std::nullopt;
+    return std::strtod(output.c_str() + at + 10, nullptr);
+}
+
+void BM_card_batch(benchmark::State& state) {
+    static ClassFolder folder;
+    static const std::optional<double> peer = peer_ms();
+    const fs::path old_cwd = fs::current_path();
+    fs::current_path(folder.dir);
+    double total_ms = 0;
+    for (auto _ : state) {
+        BatchWindow w;
+        auto t0 = std::chrono::steady_clock::now();
+        orvelin::reports::analizi_baslat_pdf(w);
+        total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
+        if (!w.succeeded) {
+            state.SkipWithError(("batch failed: " + w.error).c_str());
+            break;
+        }
+    }
+    fs::current_path(old_cwd);
+    if (state.iterations() > 0 && peer) {
+        const double ours = total_ms / static_cast<double>(state.iterations());
+        state.counters["peer_ms"] = *peer;
+        state.counters["ours_ms"] = ours;
+        state.counters["x_faster"] = *peer / ours;
+    }
+}
+BENCHMARK(BM_card_batch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

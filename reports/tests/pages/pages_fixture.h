@@ -1,0 +1,126 @@
+#pragma once
+// Shared helpers of the page tests: a working folder with a real workbook, and checks of
+// text placement against what pdftotext reads back.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "reports/pdf/canvas.h"
+#include "reports/pdf/report_fonts.h"
+#include "reports/tests/pages/pdf_reader.h"
+#include "reports/tests/pages/temp_dir.h"
+#include "store/clock.h"
+#include "store/paths.h"
+#include "store/template.h"
+#include "store/workbook.h"
+
+namespace orvelin::reports::testing {
+
+inline constexpr double W = pdf::Canvas::width;
+inline constexpr double H = pdf::Canvas::height;
+
+enum class Anchor { left, right, centre };
+enum class Face { regular, bold };
+
+// One text as a page should show it.
+struct Placed {
+    std::string text;
+    Anchor anchor;
+    double x, y;
+    Face face;
+    double size;
+};
+
+struct Record {
+    std::string kitap, ogrenci, tarih;
+};
+
+class PagesTest : public TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        pdf::set_report_font_folder_for_testing("");
+        pdf::register_report_fonts();
+        store::set_clock_for_testing([] { return store::DateTime{2026, 3, 5, 9, 7, 0}; });
+        std::filesystem::create_directory(store::ciktilar_dir);
+    }
+    void TearDown() override {
+        store::set_clock_for_testing({});
+        pdf::set_report_font_folder_for_testing("");
+        pdf::register_report_fonts();
+        TempDirTest::TearDown();
+    }
+
+    // The template with `records` in veriler and `listed` in ogrenci_listesi (an empty
+    // optional name leaves column A empty).
+    static void write_workbook(const std::vector<Record>& records,
+                               const std::vector<std::optional<std::string>>& listed = {}) {
+        {
+            std::ofstream out(store::file_path, std::ios::binary);
+            out << store::build_template("1234");
+        }
+        store::Workbook wb = store::Workbook::load(store::file_path);
+        store::Sheet veriler = wb.sheet("veriler");
+        for (const Record& r : records) veriler.append_row({r.kitap, r.ogrenci, r.tarih});
+        store::Sheet liste = wb.sheet("ogrenci_listesi");
+        for (const auto& name : listed) {
+            liste.append_row({name ? store::Cell(*name) : store::Cell(store::Missing{}),
+                              store::Cell(std::string("veli@example.com"))});
+        }
+        wb.save(store::file_path);
+    }
+
+    // Width of `text` in the given face and size, as the canvas measures it.
+    static double width_of(const std::string& text, Face face, double size) {
+        pdf::Canvas c({"", "", "", {}});
+        c.set_font(face == Face::bold ? pdf::font_bold : pdf::font_regular, size);
+        return c.text_width(text);
+    }
+
+    // Checks that `p` stands on `page` where, and in the font, it should: anchor and baseline
+    // within 0.5 pt, the size within 0.2 pt and the width of that face within 0.5 pt.
+    static void expect_placed(const PdfWords& pdf, std::size_t page, const Placed& p) {
+        SCOPED_TRACE("\"" + p.text + "\" on page " + std::to_string(page + 1));
+        std::vector<Phrase> all = pdf.find_all(page, p.text);
+        ASSERT_FALSE(all.empty()) << "not found";
+        const Phrase* best = &all.front();
+        auto anchor_of = [&](const Phrase& f) {
+            return p.anchor == Anchor::left    ? f.left
+                   : p.anchor == Anchor::right ? f.right
+                                               : f.centre();
+        };
+        auto distance = [&](const Phrase& f) {
+            return std::abs(f.baseline - p.y) + std::abs(anchor_of(f) - p.x);
+        };
+        for (const Phrase& f : all) {
+            if (distance(f) < distance(*best)) best = &f;
+        }
+        EXPECT_NEAR(anchor_of(*best), p.x, 0.5);
+        EXPECT_NEAR(best->baseline, p.y, 0.5);
+        EXPECT_NEAR(best->size, p.size, 0.2);
+        std::string trimmed = p.text;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        EXPECT_NEAR(best->width(), width_of(trimmed, p.face, p.size), 0.5);
+    }
+
+    static void expect_all_placed(const PdfWords& pdf, std::size_t page,
+                                  const std::vector<Placed>& expected) {
+        for (const Placed& p : expected) expect_placed(pdf, page, p);
+    }
+
+    // Lowest baseline of any word on `page`.
+    static double lowest_baseline(const PdfWords& pdf, std::size_t page) {
+        double lowest = H;
+        for (const Word& w : pdf.words(page)) {
+            lowest = std::min(lowest, pdf.to_phrase(w, w).baseline);
+        }
+        return lowest;
+    }
+};
+
+}  // namespace orvelin::reports::testing

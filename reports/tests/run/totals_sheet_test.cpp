@@ -14,21 +14,31 @@ namespace {
 
 using testing::Record;
 
-// Rows 2.. of ogrenci_toplam as "value:type,value:type", then the protection as openpyxl sees
-// it, and whether every written cell is locked and not hidden.
+// Rows 2.. of ogrenci_toplam as "value:type,value:type" and whether every written cell is
+// locked and not hidden, read by openpyxl; then the sheet's protection record as stored
+// (openpyxl itself reports any sheet with a password as protected).
 const char* const kReadTotals = R"(
-import sys
+import sys, zipfile
+import xml.etree.ElementTree as ET
 from openpyxl import load_workbook
 from openpyxl.utils.protection import hash_password
 ws = load_workbook(sys.argv[1])["ogrenci_toplam"]
 print("rows", ws.max_row)
 for row in ws.iter_rows(min_row=2, max_col=2):
     print(",".join("%s:%s" % (c.value, type(c.value).__name__) for c in row))
-p = ws.protection
-print("protected", p.sheet, p.password == hash_password("1234"))
 print("cells", all(c.protection.locked and not c.protection.hidden
                    for row in ws.iter_rows(min_row=2, max_col=2) for c in row
                    if c.value is not None))
+m = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+r = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
+z = zipfile.ZipFile(sys.argv[1])
+rid = [s for s in ET.fromstring(z.read("xl/workbook.xml")).iter(m + "sheet")
+       if s.get("name") == "ogrenci_toplam"][0].get(r + "id")
+target = [x for x in ET.fromstring(z.read("xl/_rels/workbook.xml.rels"))
+          if x.get("Id") == rid][0].get("Target")
+part = target.lstrip("/") if target.startswith("/") else "xl/" + target
+p = ET.fromstring(z.read(part)).find(m + "sheetProtection")
+print("protected", p.get("sheet") in ("1", "true"), p.get("password") == hash_password("1234"))
 )";
 
 class TotalsSheet : public testing::WorkdirTest {};
@@ -52,8 +62,8 @@ TEST_F(TotalsSheet, WritesTotalsByNameAndProtects) {
               "Ayşe:str,1:int\n"
               "ali:str,1:int\n"
               "Çağla:str,1:int\n"
-              "protected True True\n"
-              "cells True\n");
+              "cells True\n"
+              "protected True True\n");
 }
 
 // Replaces the records of veriler, keeping everything else of the workbook.
@@ -76,8 +86,8 @@ TEST_F(TotalsSheet, FewerStudentsLeaveEmptiedRows) {
               "B:str,2:int\n"
               "None:NoneType,None:NoneType\n"
               "None:NoneType,None:NoneType\n"
-              "protected True True\n"
-              "cells True\n");
+              "cells True\n"
+              "protected True True\n");
 }
 
 TEST_F(TotalsSheet, ProtectsAnUnprotectedSheetAgain) {
@@ -93,8 +103,8 @@ TEST_F(TotalsSheet, ProtectsAnUnprotectedSheetAgain) {
     EXPECT_EQ(python(kReadTotals),
               "rows 2\n"
               "A:str,1:int\n"
-              "protected True True\n"
-              "cells True\n");
+              "cells True\n"
+              "protected True True\n");
 }
 
 TEST_F(TotalsSheet, NoRecordsLeaveTheFileAlone) {

@@ -67,7 +67,7 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     SheetTable table;
     table.sheet_name = std::string(sheet);
     const std::string_view xml = *sheet_xml;
-    std::vector<RawCell> raw;
+    RowCells raw;
     std::vector<Cell> values;
     int header_row = 0;
     std::size_t width = 0;
@@ -75,10 +75,10 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
         return StoreError("'" + std::string(sheet) + "' sayfası okunamadı (" + what + "): " + file);
     };
     try {
-        const std::string prefix = worksheet_prefix(xml);
+        const CellNames names(worksheet_prefix(xml));
         const auto layout = scan_worksheet(xml, [&](const RowSpan& span) {
             if (!span.has_cells) return;
-            read_row_cells(xml.substr(span.begin, span.end - span.begin), span.row, prefix, raw);
+            read_row_cells(xml.substr(span.begin, span.end - span.begin), span.row, names, raw);
             if (header_row == 0) {
                 header_row = span.row;
                 for (const RawCell& c : raw) {
@@ -93,7 +93,8 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
                 width = table.columns.size();
                 return;
             }
-            values.assign(width, Cell{Missing{}});
+            values.clear();
+            values.resize(width);
             bool any = false;
             for (const RawCell& c : raw) {
                 Cell value = cell_value(c, span.row, context);
@@ -105,7 +106,7 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
             if (!any) return;
             const std::size_t index = static_cast<std::size_t>(span.row - header_row - 1);
             while (table.records.size() < index) table.records.emplace_back(width, Cell{Missing{}});
-            table.records.push_back(values);
+            table.records.push_back(std::move(values));
         });
         if (layout.root_name != "worksheet") throw fail("bir çalışma sayfası değil");
     } catch (const XmlSyntaxError& e) {

@@ -50,11 +50,11 @@ void skip_element(std::string_view xml, std::size_t& pos) {
 }
 
 // The runs of an inline string joined; phonetic runs left out.
-void read_inline_string(std::string_view xml, std::size_t& pos, const std::string& prefix,
+void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames& names,
                         std::string& out) {
     XmlTag tag;
-    const std::string t_name = prefix + "t";
-    const std::string r_name = prefix + "r";
+    const std::string& t_name = names.t;
+    const std::string& r_name = names.r;
     while (next_tag(xml, pos, tag)) {
         if (tag.kind == XmlTag::Kind::end) return;
         if (tag.kind != XmlTag::Kind::start) continue;
@@ -171,29 +171,82 @@ WorksheetLayout scan_worksheet(std::string_view xml,
     return layout;
 }
 
-void read_row_cells(std::string_view xml, int row, const std::string& prefix,
-                    std::vector<RawCell>& cells) {
-    cells.clear();
+CellNames::CellNames(const std::string& prefix)
+    : c(prefix + "c"),
+      v(prefix + "v"),
+      f(prefix + "f"),
+      is(prefix + "is"),
+      t(prefix + "t"),
+      r(prefix + "r") {}
+
+namespace {
+
+bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
+
+// Reads r, t and s of a cell's start tag in one pass.
+void cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_ref,
+                     std::string& type, int& style) {
+    std::size_t i = 0;
+    while (true) {
+        while (i < attrs.size() && is_blank(attrs[i])) ++i;
+        if (i >= attrs.size()) return;
+        const std::size_t name_begin = i;
+        while (i < attrs.size() && !is_blank(attrs[i]) && attrs[i] != '=') ++i;
+        const std::string_view name = attrs.substr(name_begin, i - name_begin);
+        while (i < attrs.size() && is_blank(attrs[i])) ++i;
+        if (i >= attrs.size() || attrs[i] != '=')
+            throw XmlSyntaxError("attribute without value", i);
+        ++i;
+        while (i < attrs.size() && is_blank(attrs[i])) ++i;
+        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
+            throw XmlSyntaxError("unquoted attribute value", i);
+        const char quote = attrs[i++];
+        const auto close = attrs.find(quote, i);
+        if (close == std::string_view::npos) throw XmlSyntaxError("unterminated attribute", i);
+        const std::string_view value = attrs.substr(i, close - i);
+        if (name == "r") {
+            ref = value;
+            has_ref = true;
+        } else if (name == "t") {
+            type.assign(value);
+        } else if (name == "s") {
+            style = parse_int(value, 0);
+        }
+        i = close + 1;
+    }
+}
+
+}  // namespace
+
+void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCells& out) {
+    out.count = 0;
     std::size_t pos = 0;
     XmlTag tag;
     if (!next_tag(xml, pos, tag) || tag.kind == XmlTag::Kind::empty) return;
-    const std::string c_name = prefix + "c", v_name = prefix + "v", f_name = prefix + "f",
-                      is_name = prefix + "is";
     int previous = 0;
     while (next_tag(xml, pos, tag)) {
         if (tag.kind == XmlTag::Kind::end) return;  // </row>
         if (tag.kind != XmlTag::Kind::start && tag.kind != XmlTag::Kind::empty) continue;
-        if (tag.name != c_name) {
+        if (tag.name != names.c) {
             if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos);
             continue;
         }
-        RawCell cell;
-        if (const auto r = find_attribute(tag.attrs, "r")) {
+        if (out.count == out.cells.size()) out.cells.emplace_back();
+        RawCell& cell = out.cells[out.count];
+        cell.type.clear();
+        cell.text.clear();
+        cell.style = 0;
+        cell.has_formula = false;
+        cell.has_value = false;
+        std::string_view ref;
+        bool has_ref = false;
+        cell_attributes(tag.attrs, ref, has_ref, cell.type, cell.style);
+        if (has_ref) {
             int cell_row = 0;
-            if (!parse_cell_ref(*r, cell_row, cell.column))
-                throw SheetDataError("geçersiz hücre başvurusu '" + std::string(*r) + "'");
+            if (!parse_cell_ref(ref, cell_row, cell.column))
+                throw SheetDataError("geçersiz hücre başvurusu '" + std::string(ref) + "'");
             if (cell_row != row)
-                throw SheetDataError("'" + std::string(*r) + "' hücresi " + std::to_string(row) +
+                throw SheetDataError("'" + std::string(ref) + "' hücresi " + std::to_string(row) +
                                      ". satırın içinde duruyor");
         } else {
             cell.column = previous + 1;
@@ -204,29 +257,27 @@ void read_row_cells(std::string_view xml, int row, const std::string& prefix,
             throw SheetDataError(std::to_string(row) + ". satırda hücreler sırasız (" +
                                  cell_ref(row, cell.column) + ")");
         previous = cell.column;
-        if (const auto t = find_attribute(tag.attrs, "t")) cell.type = std::string(*t);
-        if (const auto s = find_attribute(tag.attrs, "s")) cell.style = parse_int(*s, 0);
         if (tag.kind == XmlTag::Kind::start) {
             while (next_tag(xml, pos, tag)) {
                 if (tag.kind == XmlTag::Kind::end) break;  // </c>
                 if (tag.kind == XmlTag::Kind::empty) {
-                    if (tag.name == f_name) cell.has_formula = true;
+                    if (tag.name == names.f) cell.has_formula = true;
                     continue;
                 }
                 if (tag.kind != XmlTag::Kind::start) continue;
-                if (tag.name == v_name) {
+                if (tag.name == names.v) {
                     cell.has_value = true;
                     read_leaf_text(xml, pos, cell.text);
-                } else if (tag.name == is_name) {
+                } else if (tag.name == names.is) {
                     cell.has_value = true;
-                    read_inline_string(xml, pos, prefix, cell.text);
+                    read_inline_string(xml, pos, names, cell.text);
                 } else {
-                    if (tag.name == f_name) cell.has_formula = true;
+                    if (tag.name == names.f) cell.has_formula = true;
                     skip_element(xml, pos);
                 }
             }
         }
-        cells.push_back(std::move(cell));
+        ++out.count;
     }
 }
 

@@ -47,8 +47,22 @@ struct RawCell {
     std::string text;  // <v> content, or the joined runs of an inline string (still _x-escaped)
 };
 
+// The cells of one row. The vector is reused from row to row so that reading a large sheet does
+// not allocate for every cell; only the first `count` entries are this row's.
+struct RowCells {
+    std::vector<RawCell> cells;
+    std::size_t count = 0;
+    const RawCell* begin() const { return cells.data(); }
+    const RawCell* end() const { return cells.data() + count; }
+};
+
+// Element names of the cell reader for one namespace prefix.
+struct CellNames {
+    explicit CellNames(const std::string& prefix);
+    std::string c, v, f, is, t, r;
+};
+
 // Reads the cells of one <row> element whose number is `row`; checks every reference.
-void read_row_cells(std::string_view row_xml, int row, const std::string& prefix,
-                    std::vector<RawCell>& cells);
+void read_row_cells(std::string_view row_xml, int row, const CellNames& names, RowCells& cells);
 
 }  // namespace orvelin::store::xlsx

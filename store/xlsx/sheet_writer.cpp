@@ -17,8 +17,11 @@ void append_number(std::string& out, double value) {
     out.append(buffer, end);
 }
 
-void open_cell(std::string& out, int row, int column, int style, const char* type) {
-    out += "<c r=\"";
+void open_cell(std::string& out, const std::string& prefix, int row, int column, int style,
+               const char* type) {
+    out += "<";
+    out += prefix;
+    out += "c r=\"";
     out += column_letters(column);
     out += std::to_string(row);
     out += '"';
@@ -30,26 +33,27 @@ void open_cell(std::string& out, int row, int column, int style, const char* typ
 }  // namespace
 
 void append_cell_xml(std::string& out, int row, int column, const Cell& value, int style,
-                     StyleSheet& styles, bool date1904) {
+                     StyleSheet& styles, bool date1904, const std::string& prefix) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         if (text->empty()) return;
         if ((*text)[0] == '=') style = styles.quote_prefix(style);
         const std::string escaped = escape_ooxml_text(*text);
-        open_cell(out, row, column, style, "inlineStr");
-        out += needs_space_preserve(escaped) ? "<is><t xml:space=\"preserve\">" : "<is><t>";
+        open_cell(out, prefix, row, column, style, "inlineStr");
+        out += "<" + prefix + "is><" + prefix + "t";
+        out += needs_space_preserve(escaped) ? " xml:space=\"preserve\">" : ">";
         append_xml_escaped(out, escaped);
-        out += "</t></is></c>";
+        out += "</" + prefix + "t></" + prefix + "is></" + prefix + "c>";
     } else if (const auto* number = std::get_if<double>(&value)) {
         if (!std::isfinite(*number)) return;
-        open_cell(out, row, column, style, nullptr);
-        out += "<v>";
+        open_cell(out, prefix, row, column, style, nullptr);
+        out += "<" + prefix + "v>";
         append_number(out, *number);
-        out += "</v></c>";
+        out += "</" + prefix + "v></" + prefix + "c>";
     } else if (const auto* when = std::get_if<DateTime>(&value)) {
-        open_cell(out, row, column, styles.with_date_time_format(style), nullptr);
-        out += "<v>";
+        open_cell(out, prefix, row, column, styles.with_date_time_format(style), nullptr);
+        out += "<" + prefix + "v>";
         append_number(out, serial_from_date(*when, date1904));
-        out += "</v></c>";
+        out += "</" + prefix + "v></" + prefix + "c>";
     }
 }
 

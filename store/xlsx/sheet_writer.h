@@ -14,7 +14,7 @@ class StyleSheet;
 // Appends one <c> element for `value` (nothing for an empty text or missing). Text is written
 // as an inline string; a text starting with "=" gets the quote-prefix variant of `style`.
 void append_cell_xml(std::string& out, int row, int column, const Cell& value, int style,
-                     StyleSheet& styles, bool date1904);
+                     StyleSheet& styles, bool date1904, const std::string& prefix = "");
 
 // A new worksheet: the column names in row 1 in the table writer's header style, then the
 // records, without widths, colours, filter or protection.

@@ -10,6 +10,7 @@
 #include "store/xlsx/excel_date.h"
 #include "store/xlsx/ooxml_text.h"
 #include "store/xlsx/sheet_rows.h"
+#include "store/xlsx/sheet_writer.h"
 #include "store/xlsx/styles.h"
 #include "store/xlsx/xml_scan.h"
 
@@ -122,10 +123,11 @@ std::vector<Worksheet::Row>::const_iterator Worksheet::find_row(int row) const {
 }
 
 std::vector<Cell> Worksheet::row_values(const Row& row) const {
-    std::vector<RawCell> raw;
+    RowCells raw;
     const std::string text = row.node ? xlsx::serialize(row.node) : std::string();
     try {
-        read_row_cells(row.node ? std::string_view(text) : row.raw, row.number, names_.prefix, raw);
+        read_row_cells(row.node ? std::string_view(text) : row.raw, row.number,
+                       CellNames(names_.prefix), raw);
         CellContext context;
         context.shared_strings = &services_.shared_strings();
         context.styles = &services_.styles();
@@ -194,9 +196,10 @@ pugi::xml_node Worksheet::touch_row(int row, bool create) {
     auto it = find_row(row);
     if (it != rows_.end() && it->number == row) {
         if (!it->node) {
-            std::vector<RawCell> check;
+            RowCells check;
             try {
-                read_row_cells(it->raw, row, names_.prefix, check);  // refuse rows out of order
+                read_row_cells(it->raw, row, CellNames(names_.prefix),
+                               check);  // refuse rows out of order
             } catch (const XmlSyntaxError& e) {
                 fail("XML hatası: " + std::string(e.what()));
             } catch (const SheetDataError& e) {
@@ -219,8 +222,7 @@ pugi::xml_node Worksheet::touch_row(int row, bool create) {
     return rows_.insert(it, fresh)->node;
 }
 
-int Worksheet::default_style(pugi::xml_node row, int column) const {
-    if (flag_on(row.attribute("customFormat"))) return row.attribute("s").as_int(0);
+int Worksheet::column_style(int column) const {
     const pugi::xml_node cols = frame_.document_element().child(names_("cols").c_str());
     const std::string col_name = names_("col");
     for (pugi::xml_node col : cols.children(col_name.c_str())) {
@@ -228,6 +230,11 @@ int Worksheet::default_style(pugi::xml_node row, int column) const {
             return col.attribute("style").as_int(0);
     }
     return 0;
+}
+
+int Worksheet::default_style(pugi::xml_node row, int column) const {
+    if (flag_on(row.attribute("customFormat"))) return row.attribute("s").as_int(0);
+    return column_style(column);
 }
 
 pugi::xml_node Worksheet::cell_node(pugi::xml_node row, int row_number, int column, bool create) {
@@ -334,8 +341,34 @@ void Worksheet::set_cell(int row, int column, const Cell& value) {
 void Worksheet::append_row(const std::vector<Cell>& values) {
     const int row = last_row() + 1;
     if (row > max_rows) throw StoreError("'" + name_ + "' sayfası dolu: " + services_.file());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        set_cell(row, static_cast<int>(i) + 1, values[i]);
+    if (values.size() > static_cast<std::size_t>(max_columns))
+        throw StoreError("'" + name_ + "' sayfasına yazılacak satır çok uzun: " + services_.file());
+    const auto it = find_row(row);
+    if (it != rows_.end() && it->number == row) {
+        // A formatted row without cells is already there: fill it in place.
+        for (std::size_t i = 0; i < values.size(); ++i)
+            set_cell(row, static_cast<int>(i) + 1, values[i]);
+        return;
+    }
+    // A new row is written as text straight away; appending many records stays cheap.
+    const std::string open = "<" + names_("row") + " r=\"" + std::to_string(row) + "\">";
+    std::string text = open;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        const std::size_t before = text.size();
+        append_cell_xml(text, row, column, values[i], column_style(column), services_.styles(),
+                        services_.date1904(), names_.prefix);
+        if (text.size() != before) note_extent(row, column);
+    }
+    if (text.size() == open.size()) return;  // nothing but empty values
+    text += "</" + names_("row") + ">";
+    appended_.push_back(std::move(text));
+    Row fresh;
+    fresh.number = row;
+    fresh.raw = appended_.back();
+    fresh.has_cells = true;
+    rows_.insert(it, fresh);
+    modified_ = true;
 }
 
 void Worksheet::delete_rows_from(int first_row) {

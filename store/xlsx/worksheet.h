@@ -3,6 +3,7 @@
 // them (views, columns, protection, filter, ...) and the touched rows are parsed. Untouched rows
 // are written back exactly as they were read.
 
+#include <deque>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ class Worksheet {
     pugi::xml_node touch_row(int row, bool create);
     pugi::xml_node cell_node(pugi::xml_node row, int row_number, int column, bool create);
     int default_style(pugi::xml_node row, int column) const;
+    int column_style(int column) const;
     void write_value(pugi::xml_node cell, const Cell& value);
     void clear_value(pugi::xml_node cell);
     void note_extent(int row, int column);
@@ -88,6 +90,7 @@ class Worksheet {
     pugi::xml_document row_store_;
     pugi::xml_node row_root_;
     std::vector<Row> rows_;
+    std::deque<std::string> appended_;  // text of rows appended as text (never moves)
     Range touched_{};
     bool modified_ = false;
 };

@@ -123,6 +123,7 @@ TEST_F(ListelerTest, HandlerUsesItsRefreshSnapshot) {
     w_.veli_mail = "yeni@example.com";
     veriyi_excele_kaydet(w_);
     w_.ogrenci = "Can";
+    w_.veli_mail = "";
     veriyi_excele_kaydet(w_);
     EXPECT_EQ(w_.ogrenci_items, std::vector<std::string>{"Ali"});  // saving does not refresh
 

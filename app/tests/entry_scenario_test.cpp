@@ -36,6 +36,19 @@ std::vector<std::string> veriler_rows() {
     return rows;
 }
 
+// Key presses for every character; keys go to the combo itself, not its line edit. Letters
+// outside ASCII (ı, ü, ç) have no key code of their own and arrive as text.
+void type_text(QWidget* target, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(target, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), {});
+        }
+    }
+}
+
 class EntryScenario : public WorkingFolderTest {
   protected:
     void SetUp() override {
@@ -57,7 +70,7 @@ class EntryScenario : public WorkingFolderTest {
         if (text.isEmpty())
             QTest::keyClick(input, Qt::Key_Delete);
         else
-            QTest::keyClicks(input, text);  // keys go to the combo, not its line edit
+            type_text(input, text);
         ASSERT_EQ(line->text(), text);
     }
 

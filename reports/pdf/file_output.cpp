@@ -29,13 +29,13 @@ std::string display(const fs::path& p) {
     return std::string(s.begin(), s.end());
 }
 
+// A short name of its own, so that a target name near the length limit still has a
+// temporary file beside it.
 fs::path temporary_beside(const fs::path& path) {
     static std::atomic<unsigned long> counter{0};
-    std::string suffix = "." + std::to_string(orvelin_getpid()) + "." +
-                         std::to_string(counter.fetch_add(1)) + ".tmp";
-    fs::path tmp = path;
-    tmp += utf8_path(suffix);
-    return tmp;
+    std::string name = ".orvelin-" + std::to_string(orvelin_getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1)) + ".tmp";
+    return path.parent_path() / utf8_path(name);
 }
 
 }  // namespace

@@ -241,5 +241,14 @@ TEST_F(CanvasTest, SaveWritesOnceAndLeavesNothingBehindOnFailure) {
     EXPECT_EQ(left, (std::vector<std::string>{"klasor.pdf", "out.pdf"}));
 }
 
+TEST_F(CanvasTest, AFileNameAtTheLengthLimitIsWritten) {
+    const std::string name = std::string(245, 'a') + "_Karne.pdf";  // 255 bytes
+    Canvas c(info());
+    c.set_font(pdf::font_regular, 10);
+    c.text_left(60, 60, "x");
+    c.save(name);
+    EXPECT_TRUE(std::filesystem::exists(name));
+}
+
 }  // namespace
 }  // namespace orvelin::reports::testing

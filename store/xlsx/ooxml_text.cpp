@@ -87,7 +87,7 @@ std::string escape_ooxml_text(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         unsigned unit = 0;
         if (escape_at(text, i, unit) != 0) {
-            out += "_x005F";  // a literal _xHHHH_ must not be read back as an escape
+            out += "_x005F_";  // a literal _xHHHH_ must not be read back as an escape
             ++i;
             continue;
         }

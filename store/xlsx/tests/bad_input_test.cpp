@@ -1,1 +1,171 @@
+// Damaged or hostile workbooks give a clear failure that names the file or sheet, never a crash,
+// and the file stays as it was.
+
 #include <gtest/gtest.h>
+
+#include "store/store_error.h"
+#include "store/template.h"
+#include "store/workbook.h"
+#include "store/xlsx/tests/test_support.h"
+#include "store/xlsx/zip_package.h"
+
+namespace orvelin::store {
+namespace {
+
+using test::TempDir;
+
+const std::string main_ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+
+// A one-sheet workbook ("veriler") with the given sheet XML body and shared strings.
+std::map<std::string, std::string> one_sheet_book(
+    const std::string& sheet_data, const std::string& strings = "<si><t>a</t></si>") {
+    return {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+        {"xl/workbook.xml",
+         "<workbook " + main_ns +
+             " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+             "<sheets><sheet name=\"veriler\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "</Relationships>"},
+        {"xl/sharedStrings.xml", "<sst " + main_ns + ">" + strings + "</sst>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet " + main_ns + "><sheetData>" + sheet_data + "</sheetData></worksheet>"},
+    };
+}
+
+// Both ways in: reading a table, and loading for an edit and reading the sheet's cells.
+void expect_failure(const std::filesystem::path& path, const std::string& must_mention) {
+    const std::string before = test::read_bytes(path);
+    try {
+        read_sheet_table(path, "veriler");
+        ADD_FAILURE() << "read_sheet_table accepted " << must_mention;
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(must_mention), std::string::npos) << e.what();
+    }
+    try {
+        Workbook book = Workbook::load(path);
+        Sheet sheet = book.sheet("veriler");
+        sheet.column_values(1);
+        sheet.append_row({std::string("x")});
+        book.save(path);
+        ADD_FAILURE() << "the edit accepted " << must_mention;
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(must_mention), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(test::read_bytes(path) == before) << "the file changed";
+}
+
+TEST(BadInput, DamagedFiles) {
+    TempDir dir;
+    const auto path = dir / "Orvelin.xlsx";
+    expect_failure(path, "bulunamadı");  // missing file
+
+    const std::string good = build_template("1234");
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty file", ""},
+        {"not a zip", "kitaplar;okuyanlar;tarih\n"},
+        {"truncated zip", good.substr(0, good.size() / 2)},
+        {"cut in the central directory", good.substr(0, good.size() - 30)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        test::write_bytes(path, bytes);
+        expect_failure(path, path.string());
+    }
+
+    const std::filesystem::path folder = dir / "folder.xlsx";
+    std::filesystem::create_directory(folder);
+    EXPECT_THROW(read_sheet_table(folder, "veriler"), StoreError);
+}
+
+TEST(BadInput, BrokenParts) {
+    TempDir dir;
+    const auto path = dir / "Orvelin.xlsx";
+    auto parts = one_sheet_book("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+    parts.erase("xl/workbook.xml");
+    test::write_zip(path, parts);
+    expect_failure(path, "xl/workbook.xml");
+
+    parts = one_sheet_book("");
+    parts["xl/workbook.xml"] = "<workbook " + main_ns + "><sheets><sheet name=\"veriler\"";
+    test::write_zip(path, parts);
+    expect_failure(path, "xl/workbook.xml");
+
+    parts = one_sheet_book("<row r=\"1\"><c r=\"A1\"><v>1</v></row>");
+    test::write_zip(path, parts);
+    expect_failure(path, "'veriler'");
+
+    parts = one_sheet_book("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "<si><t>a</t>");
+    test::write_zip(path, parts);
+    expect_failure(path, "sharedStrings.xml");
+
+    test::write_bytes(path, build_template("1234"));
+    try {
+        read_sheet_table(path, "yok");
+        ADD_FAILURE();
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("'yok'"), std::string::npos) << e.what();
+    }
+    Workbook book = Workbook::load(path);
+    EXPECT_THROW(book.sheet("Veriler"), StoreError);  // names match exactly
+}
+
+TEST(BadInput, BadCellsAndReferences) {
+    TempDir dir;
+    const auto path = dir / "Orvelin.xlsx";
+    const std::pair<const char*, std::string> cases[] = {
+        {"7",
+         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+         "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>7</v></c></row>"},
+        {"XFE1", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"},
+        {"1048577", "<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>"},
+        {"sırasız",
+         "<row r=\"3\"><c r=\"A3\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v>1</v></c></row>"},
+        {"sırasız", "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>1</v></c></row>"},
+        {"A2", "<row r=\"1\"><c r=\"A2\"><v>1</v></c></row>"},
+        {"A1", "<row r=\"1\"><c r=\"A1\"><v>abc</v></c></row>"},
+    };
+    for (const auto& [mention, data] : cases) {
+        SCOPED_TRACE(data);
+        test::write_zip(path, one_sheet_book(data));
+        expect_failure(path, mention);
+    }
+}
+
+// Overwrites the declared uncompressed size of every entry in the local and central headers.
+std::string with_declared_size(std::string zip, std::uint32_t size) {
+    auto patch = [&](const char* signature, std::size_t offset) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos;
+             at = zip.find(signature, at + 4))
+            for (int b = 0; b < 4; ++b)
+                zip[at + offset + b] = static_cast<char>((size >> (8 * b)) & 0xFF);
+    };
+    patch("PK\x03\x04", 22);
+    patch("PK\x01\x02", 24);
+    return zip;
+}
+
+TEST(BadInput, EntriesLargerThanDeclaredOrAllowed) {
+    TempDir dir;
+    const auto path = dir / "Orvelin.xlsx";
+    test::write_bytes(path, with_declared_size(build_template("1234"), 10));
+    expect_failure(path, path.string());
+
+    test::write_bytes(path, build_template("1234"));
+    EXPECT_THROW(xlsx::ZipPackage::open(path, xlsx::ZipLimits{5, 1 << 20, 1 << 20}), StoreError);
+    EXPECT_THROW(xlsx::ZipPackage::open(path, xlsx::ZipLimits{100, 500, 1 << 20}), StoreError);
+    EXPECT_THROW(xlsx::ZipPackage::open(path, xlsx::ZipLimits{100, 1 << 20, 4000}), StoreError);
+    EXPECT_NO_THROW(xlsx::ZipPackage::open(path));
+}
+
+}  // namespace
+}  // namespace orvelin::store

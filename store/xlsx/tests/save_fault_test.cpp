@@ -1,1 +1,106 @@
+// A save that fails leaves the file exactly as it was.
+
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "store/store_error.h"
+#include "store/template.h"
+#include "store/workbook.h"
+#include "store/xlsx/atomic_file.h"
+#include "store/xlsx/tests/test_support.h"
+
+namespace orvelin::store {
+namespace {
+
+using test::TempDir;
+
+struct FailingCalls : xlsx::FileSystemCalls {
+    enum class Fail { write_at_start, write_midway, fsync, rename } mode;
+    explicit FailingCalls(Fail m) : mode(m) {}
+    long write(int fd, const void* data, std::size_t size) override {
+        if (mode == Fail::write_at_start || (mode == Fail::write_midway && written > 0)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t part = mode == Fail::write_midway ? size / 2 : size;
+        written += part;
+        return FileSystemCalls::write(fd, data, part);
+    }
+    int fsync(int fd) override {
+        if (mode == Fail::fsync) {
+            errno = EIO;
+            return -1;
+        }
+        return FileSystemCalls::fsync(fd);
+    }
+    int rename(const char* from, const char* to) override {
+        if (mode == Fail::rename) {
+            errno = EBUSY;
+            return -1;
+        }
+        return FileSystemCalls::rename(from, to);
+    }
+    std::size_t written = 0;
+};
+
+class SaveFault : public testing::Test {
+  protected:
+    void SetUp() override { test::write_bytes(path, build_template("1234")); }
+    void TearDown() override { xlsx::set_file_system_calls_for_testing(nullptr); }
+    void expect_unchanged(const std::string& before) {
+        EXPECT_EQ(test::read_bytes(path), before);
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            (void)entry;
+            ++files;
+        }
+        EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+    }
+    TempDir dir;
+    std::filesystem::path path = dir / "Orvelin.xlsx";
+};
+
+TEST_F(SaveFault, FailingWriteFsyncOrRenameLeavesTheFileAsItWas) {
+    const std::string before = test::read_bytes(path);
+    for (auto mode : {FailingCalls::Fail::write_at_start, FailingCalls::Fail::write_midway,
+                      FailingCalls::Fail::fsync, FailingCalls::Fail::rename}) {
+        Workbook book = Workbook::load(path);
+        book.sheet("ogrenci_listesi").append_row({std::string("Ali"), std::string("a@b.c")});
+        FailingCalls calls(mode);
+        xlsx::set_file_system_calls_for_testing(&calls);
+        try {
+            book.save(path);
+            ADD_FAILURE() << "save did not fail";
+        } catch (const StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+        }
+        xlsx::set_file_system_calls_for_testing(nullptr);
+        expect_unchanged(before);
+    }
+}
+
+TEST_F(SaveFault, ReadOnlyFolderLeavesTheFileAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const std::string before = test::read_bytes(path);
+    Workbook book = Workbook::load(path);
+    book.sheet("ogrenci_listesi").append_row({std::string("Ali")});
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_THROW(book.save(path), StoreError);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    expect_unchanged(before);
+}
+
+TEST_F(SaveFault, SaveKeepsThePermissionsOfTheFile) {
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    Workbook book = Workbook::load(path);
+    book.save(path);
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+}  // namespace
+}  // namespace orvelin::store

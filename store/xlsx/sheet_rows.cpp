@@ -15,7 +15,8 @@ int parse_int(std::string_view text, int fallback) {
 }
 
 // Appends the text of a leaf element (its start tag just read) and moves past its end tag.
-void read_leaf_text(std::string_view xml, std::size_t& pos, std::string& out) {
+void read_leaf_text(std::string_view xml, std::size_t& pos, std::string_view name,
+                    std::string& out) {
     XmlTag tag;
     std::size_t text_begin = pos;
     int depth = 0;
@@ -30,7 +31,10 @@ void read_leaf_text(std::string_view xml, std::size_t& pos, std::string& out) {
                 ++depth;
                 break;
             case XmlTag::Kind::end:
-                if (depth-- == 0) return;
+                if (depth-- == 0) {
+                    if (tag.name != name) throw XmlSyntaxError("mismatched end tag", tag.begin);
+                    return;
+                }
                 break;
             default:
                 break;
@@ -59,13 +63,13 @@ void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames&
         if (tag.kind == XmlTag::Kind::end) return;
         if (tag.kind != XmlTag::Kind::start) continue;
         if (tag.name == t_name) {
-            read_leaf_text(xml, pos, out);
+            read_leaf_text(xml, pos, t_name, out);
         } else if (tag.name == r_name) {
             while (next_tag(xml, pos, tag)) {
                 if (tag.kind == XmlTag::Kind::end) break;
                 if (tag.kind != XmlTag::Kind::start) continue;
                 if (tag.name == t_name) {
-                    read_leaf_text(xml, pos, out);
+                    read_leaf_text(xml, pos, t_name, out);
                 } else {
                     skip_element(xml, pos);
                 }
@@ -75,6 +79,49 @@ void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames&
         }
     }
     throw XmlSyntaxError("unclosed element", pos);
+}
+
+// Finds the end of a row whose start tag ends at `pos`. Only '<' can open markup, and it cannot
+// stand raw in text or attribute values, so the row's end is found without reading every tag;
+// the cells themselves are checked when they are read.
+std::size_t find_row_end(std::string_view xml, std::size_t pos, const std::string& row_name,
+                         const std::string& cell_name, bool& has_cells) {
+    while (true) {
+        const auto lt = xml.find('<', pos);
+        if (lt == std::string_view::npos) throw XmlSyntaxError("unclosed row", pos);
+        const std::string_view rest = xml.substr(lt);
+        if (rest.starts_with("<!--")) {
+            pos = xml.find("-->", lt + 4);
+            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated comment", lt);
+            pos += 3;
+        } else if (rest.starts_with("<![CDATA[")) {
+            pos = xml.find("]]>", lt + 9);
+            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated CDATA", lt);
+            pos += 3;
+        } else if (rest.starts_with("<?")) {
+            pos = xml.find("?>", lt + 2);
+            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated instruction", lt);
+            pos += 2;
+        } else if (rest.size() > 1 && rest[1] == '/') {
+            if (rest.substr(2, row_name.size()) == row_name) {
+                const auto gt = xml.find('>', lt);
+                const std::string_view between =
+                    xml.substr(lt + 2 + row_name.size(), gt - lt - 2 - row_name.size());
+                if (gt != std::string_view::npos &&
+                    between.find_first_not_of(" \t\r\n") == std::string_view::npos)
+                    return gt + 1;
+            }
+            pos = lt + 2;
+        } else {
+            if (!has_cells && rest.substr(1, cell_name.size()) == cell_name &&
+                rest.size() > cell_name.size() + 1) {
+                const char after = rest[cell_name.size() + 1];
+                has_cells = after == ' ' || after == '>' || after == '/' || after == '\t' ||
+                            after == '\n' || after == '\r';
+            }
+            pos = lt + 1;
+        }
+    }
 }
 
 }  // namespace
@@ -139,12 +186,10 @@ WorksheetLayout scan_worksheet(std::string_view xml,
                     in_data = !empty;
                 } else if (in_data && depth == 2 && tag.name == row_name) {
                     begin_row(tag);
-                    if (empty) {
-                        row.end = tag.end;
-                        on_row(row);
-                    }
-                } else if (in_data && depth == 3 && tag.name == cell_name) {
-                    row.has_cells = true;
+                    if (!empty) pos = find_row_end(xml, pos, row_name, cell_name, row.has_cells);
+                    row.end = empty ? tag.end : pos;
+                    on_row(row);
+                    break;
                 }
                 if (!empty) open.push_back(tag.name);
                 break;
@@ -153,10 +198,7 @@ WorksheetLayout scan_worksheet(std::string_view xml,
                 if (open.empty() || open.back() != tag.name)
                     throw XmlSyntaxError("mismatched end tag", tag.begin);
                 open.pop_back();
-                if (in_data && open.size() == 2 && tag.name == row_name) {
-                    row.end = tag.end;
-                    on_row(row);
-                } else if (in_data && open.size() == 1) {
+                if (in_data && open.size() == 1) {
                     layout.data_end = tag.end;
                     in_data = false;
                 }
@@ -172,7 +214,8 @@ WorksheetLayout scan_worksheet(std::string_view xml,
 }
 
 CellNames::CellNames(const std::string& prefix)
-    : c(prefix + "c"),
+    : row(prefix + "row"),
+      c(prefix + "c"),
       v(prefix + "v"),
       f(prefix + "f"),
       is(prefix + "is"),
@@ -225,7 +268,10 @@ void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCe
     if (!next_tag(xml, pos, tag) || tag.kind == XmlTag::Kind::empty) return;
     int previous = 0;
     while (next_tag(xml, pos, tag)) {
-        if (tag.kind == XmlTag::Kind::end) return;  // </row>
+        if (tag.kind == XmlTag::Kind::end) {
+            if (tag.name != names.row) throw XmlSyntaxError("mismatched end tag", tag.begin);
+            return;
+        }
         if (tag.kind != XmlTag::Kind::start && tag.kind != XmlTag::Kind::empty) continue;
         if (tag.name != names.c) {
             if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos);
@@ -259,7 +305,10 @@ void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCe
         previous = cell.column;
         if (tag.kind == XmlTag::Kind::start) {
             while (next_tag(xml, pos, tag)) {
-                if (tag.kind == XmlTag::Kind::end) break;  // </c>
+                if (tag.kind == XmlTag::Kind::end) {
+                    if (tag.name != names.c) throw XmlSyntaxError("mismatched end tag", tag.begin);
+                    break;
+                }
                 if (tag.kind == XmlTag::Kind::empty) {
                     if (tag.name == names.f) cell.has_formula = true;
                     continue;
@@ -267,7 +316,7 @@ void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCe
                 if (tag.kind != XmlTag::Kind::start) continue;
                 if (tag.name == names.v) {
                     cell.has_value = true;
-                    read_leaf_text(xml, pos, cell.text);
+                    read_leaf_text(xml, pos, names.v, cell.text);
                 } else if (tag.name == names.is) {
                     cell.has_value = true;
                     read_inline_string(xml, pos, names, cell.text);
@@ -279,6 +328,7 @@ void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCe
         }
         ++out.count;
     }
+    throw XmlSyntaxError("unclosed row", pos);
 }
 
 }  // namespace orvelin::store::xlsx

@@ -59,7 +59,7 @@ struct RowCells {
 // Element names of the cell reader for one namespace prefix.
 struct CellNames {
     explicit CellNames(const std::string& prefix);
-    std::string c, v, f, is, t, r;
+    std::string row, c, v, f, is, t, r;
 };
 
 // Reads the cells of one <row> element whose number is `row`; checks every reference.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
@@ -164,6 +165,30 @@ TEST_F(EntryScenario, EmptyStudentWarnsAndLeavesTheFileAlone) {
               (std::vector<RecordedBox>{{BoxKind::warning, QStringLiteral("Hata"),
                                          QStringLiteral("Öğrenci adı boş olamaz!")}}));
     EXPECT_EQ(file_bytes(), before);
+}
+
+TEST_F(EntryScenario, BothRefreshButtonsAndBothAnalysisButtonsAreWired) {
+    const RecordedBox refreshed{BoxKind::info, QStringLiteral("Başarılı"),
+                                QStringLiteral("Listeler en güncel haliyle yenilendi.")};
+    for (const char* name : {"btn_yenile", "btn_yenile_yeni"}) {
+        click(name);
+        EXPECT_EQ(take_boxes(), std::vector<RecordedBox>{refreshed}) << name;
+    }
+
+    // The analysis ends with its closing box and closes the window.
+    const RecordedBox done{BoxKind::info, QStringLiteral("Başarılı"),
+                           QStringLiteral("Analiz tamamlandı. Tüm veriler yeşil barın gücüyle "
+                                          "işlendi!")};
+    for (const char* name : {"btn_mevcut", "btn_analiz_dev"}) {
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        click(name);
+        const auto boxes = take_boxes();
+        ASSERT_FALSE(boxes.empty()) << name;
+        EXPECT_EQ(boxes.back(), done) << name;
+        EXPECT_EQ(find<QProgressBar>("status_bar")->value(), 100) << name;
+        EXPECT_FALSE(window_->isVisible()) << name;
+    }
 }
 
 }  // namespace

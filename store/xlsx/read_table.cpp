@@ -67,7 +67,6 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     SheetTable table;
     table.sheet_name = std::string(sheet);
     const std::string_view xml = *sheet_xml;
-    RowCells raw;
     std::vector<Cell> values;
     int header_row = 0;
     std::size_t width = 0;
@@ -76,38 +75,43 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     };
     try {
         const CellNames names(worksheet_prefix(xml));
-        const auto layout = scan_worksheet(xml, [&](const RowSpan& span) {
-            if (!span.has_cells) return;
-            read_row_cells(xml.substr(span.begin, span.end - span.begin), span.row, names, raw);
-            if (header_row == 0) {
-                header_row = span.row;
-                for (const RawCell& c : raw) {
-                    if (table.columns.size() < static_cast<std::size_t>(c.column))
-                        table.columns.resize(c.column);
-                    const Cell value = cell_value(c, span.row, context);
-                    table.columns[c.column - 1] =
-                        is_missing(value) ? std::string() : text_form(value);
+        RowReader reader{names, {}};
+        const RowCells& raw = reader.cells;
+        const auto layout = scan_worksheet(
+            xml,
+            [&](const RowSpan& span) {
+                if (!span.has_cells) return;
+                if (header_row == 0) {
+                    header_row = span.row;
+                    for (const RawCell& c : raw) {
+                        if (table.columns.size() < static_cast<std::size_t>(c.column))
+                            table.columns.resize(c.column);
+                        const Cell value = cell_value(c, span.row, context);
+                        table.columns[c.column - 1] =
+                            is_missing(value) ? std::string() : text_form(value);
+                    }
+                    while (!table.columns.empty() && table.columns.back().empty())
+                        table.columns.pop_back();
+                    width = table.columns.size();
+                    return;
                 }
-                while (!table.columns.empty() && table.columns.back().empty())
-                    table.columns.pop_back();
-                width = table.columns.size();
-                return;
-            }
-            values.clear();
-            values.resize(width);
-            bool any = false;
-            for (const RawCell& c : raw) {
-                Cell value = cell_value(c, span.row, context);
-                if (is_missing(value)) continue;
-                any = true;
-                if (static_cast<std::size_t>(c.column) <= width)
-                    values[c.column - 1] = std::move(value);
-            }
-            if (!any) return;
-            const std::size_t index = static_cast<std::size_t>(span.row - header_row - 1);
-            while (table.records.size() < index) table.records.emplace_back(width, Cell{Missing{}});
-            table.records.push_back(std::move(values));
-        });
+                values.clear();
+                values.resize(width);
+                bool any = false;
+                for (const RawCell& c : raw) {
+                    Cell value = cell_value(c, span.row, context);
+                    if (is_missing(value)) continue;
+                    any = true;
+                    if (static_cast<std::size_t>(c.column) <= width)
+                        values[c.column - 1] = std::move(value);
+                }
+                if (!any) return;
+                const std::size_t index = static_cast<std::size_t>(span.row - header_row - 1);
+                while (table.records.size() < index)
+                    table.records.emplace_back(width, Cell{Missing{}});
+                table.records.push_back(std::move(values));
+            },
+            &reader);
         if (layout.root_name != "worksheet") throw fail("bir çalışma sayfası değil");
     } catch (const XmlSyntaxError& e) {
         throw fail("XML hatası: " + std::string(e.what()) + ", konum " + std::to_string(e.offset));

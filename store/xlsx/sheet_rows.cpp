@@ -140,7 +140,8 @@ std::string worksheet_prefix(std::string_view xml) {
 }
 
 WorksheetLayout scan_worksheet(std::string_view xml,
-                               const std::function<void(const RowSpan&)>& on_row) {
+                               const std::function<void(const RowSpan&)>& on_row,
+                               RowReader* reader) {
     WorksheetLayout layout;
     std::vector<std::string_view> open;
     std::string sheet_data_name, row_name, cell_name;
@@ -186,7 +187,14 @@ WorksheetLayout scan_worksheet(std::string_view xml,
                     in_data = !empty;
                 } else if (in_data && depth == 2 && tag.name == row_name) {
                     begin_row(tag);
-                    if (!empty) pos = find_row_end(xml, pos, row_name, cell_name, row.has_cells);
+                    if (reader != nullptr) {
+                        reader->cells.count = 0;
+                        if (!empty)
+                            pos = read_row_body(xml, pos, row.row, reader->names, reader->cells);
+                        row.has_cells = reader->cells.count > 0;
+                    } else if (!empty) {
+                        pos = find_row_end(xml, pos, row_name, cell_name, row.has_cells);
+                    }
                     row.end = empty ? tag.end : pos;
                     on_row(row);
                     break;
@@ -220,7 +228,11 @@ CellNames::CellNames(const std::string& prefix)
       f(prefix + "f"),
       is(prefix + "is"),
       t(prefix + "t"),
-      r(prefix + "r") {}
+      r(prefix + "r"),
+      value_open("<" + v + ">"),
+      value_close("</" + v + "></" + c + ">"),
+      inline_open("<" + is + "><" + t + ">"),
+      inline_close("</" + t + "></" + is + "></" + c + ">") {}
 
 namespace {
 
@@ -266,11 +278,18 @@ void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCe
     std::size_t pos = 0;
     XmlTag tag;
     if (!next_tag(xml, pos, tag) || tag.kind == XmlTag::Kind::empty) return;
+    read_row_body(xml, pos, row, names, out);
+}
+
+std::size_t read_row_body(std::string_view xml, std::size_t pos, int row, const CellNames& names,
+                          RowCells& out) {
+    out.count = 0;
+    XmlTag tag;
     int previous = 0;
     while (next_tag(xml, pos, tag)) {
         if (tag.kind == XmlTag::Kind::end) {
             if (tag.name != names.row) throw XmlSyntaxError("mismatched end tag", tag.begin);
-            return;
+            return pos;
         }
         if (tag.kind != XmlTag::Kind::start && tag.kind != XmlTag::Kind::empty) continue;
         if (tag.name != names.c) {
@@ -303,6 +322,30 @@ void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCe
             throw SheetDataError(std::to_string(row) + ". satırda hücreler sırasız (" +
                                  cell_ref(row, cell.column) + ")");
         previous = cell.column;
+        // Most cells are <v>text</v> or <is><t>text</t></is>: read those without the tokenizer.
+        if (tag.kind == XmlTag::Kind::start) {
+            const std::string_view rest = xml.substr(pos);
+            const std::string* open = nullptr;
+            const std::string* close = nullptr;
+            if (rest.starts_with(names.value_open)) {
+                open = &names.value_open;
+                close = &names.value_close;
+            } else if (rest.starts_with(names.inline_open)) {
+                open = &names.inline_open;
+                close = &names.inline_close;
+            }
+            if (open != nullptr) {
+                const std::size_t text_begin = pos + open->size();
+                const auto lt = xml.find('<', text_begin);
+                if (lt != std::string_view::npos && xml.substr(lt).starts_with(*close)) {
+                    append_decoded(cell.text, xml.substr(text_begin, lt - text_begin));
+                    cell.has_value = true;
+                    pos = lt + close->size();
+                    ++out.count;
+                    continue;
+                }
+            }
+        }
         if (tag.kind == XmlTag::Kind::start) {
             while (next_tag(xml, pos, tag)) {
                 if (tag.kind == XmlTag::Kind::end) {

@@ -30,11 +30,6 @@ struct WorksheetLayout {
     std::size_t data_end = 0;
 };
 
-// Walks a worksheet, calling `on_row` for each row in order. Throws XmlSyntaxError on
-// malformed XML and SheetDataError on rows out of range or out of order.
-WorksheetLayout scan_worksheet(std::string_view xml,
-                               const std::function<void(const RowSpan&)>& on_row);
-
 // The prefix of the root element ("" or "x:"); throws XmlSyntaxError when there is none.
 std::string worksheet_prefix(std::string_view xml);
 
@@ -60,9 +55,26 @@ struct RowCells {
 struct CellNames {
     explicit CellNames(const std::string& prefix);
     std::string row, c, v, f, is, t, r;
+    std::string value_open, value_close, inline_open, inline_close;  // the common cell shapes
 };
+
+// Where scan_worksheet puts the cells of each row when the caller wants them read as well.
+struct RowReader {
+    const CellNames& names;
+    RowCells cells;
+};
+
+// Walks a worksheet, calling `on_row` for each row in order; with a reader, each row's cells are
+// read in the same pass and are in reader->cells during the call. Throws XmlSyntaxError on
+// malformed XML and SheetDataError on rows or cells out of range or out of order.
+WorksheetLayout scan_worksheet(std::string_view xml,
+                               const std::function<void(const RowSpan&)>& on_row,
+                               RowReader* reader = nullptr);
 
 // Reads the cells of one <row> element whose number is `row`; checks every reference.
 void read_row_cells(std::string_view row_xml, int row, const CellNames& names, RowCells& cells);
+// The same from just after the row's start tag; returns the position after its end tag.
+std::size_t read_row_body(std::string_view xml, std::size_t pos, int row, const CellNames& names,
+                          RowCells& cells);
 
 }  // namespace orvelin::store::xlsx

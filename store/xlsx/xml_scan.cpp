@@ -43,7 +43,10 @@ bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
     tag = XmlTag{};
     tag.begin = lt;
     const std::string_view rest = xml.substr(lt);
-    if (rest.starts_with("<!--")) {
+    const char second = rest.size() > 1 ? rest[1] : '\0';
+    if (second != '!' && second != '?') {
+        // the common case, an element tag: handled below
+    } else if (rest.starts_with("<!--")) {
         tag.end = find_or_throw(xml, "-->", lt + 4, lt) + 3;
     } else if (rest.starts_with("<![CDATA[")) {
         const auto close = find_or_throw(xml, "]]>", lt + 9, lt);
@@ -52,10 +55,15 @@ bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
         tag.end = close + 3;
     } else if (rest.starts_with("<?")) {
         tag.end = find_or_throw(xml, "?>", lt + 2, lt) + 2;
-    } else if (rest.starts_with("<!")) {
-        tag.end = find_or_throw(xml, ">", lt + 2, lt) + 1;
     } else {
-        const bool closing = rest.starts_with("</");
+        tag.end = find_or_throw(xml, ">", lt + 2, lt) + 1;
+    }
+    if (second == '!' || second == '?') {
+        pos = tag.end;
+        return true;
+    }
+    {
+        const bool closing = second == '/';
         std::size_t i = lt + (closing ? 2 : 1);
         const std::size_t name_begin = i;
         while (i < xml.size() && !is_space(xml[i]) && xml[i] != '>' && xml[i] != '/') ++i;

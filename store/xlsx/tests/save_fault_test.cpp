@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <iterator>
 
 #include "store/store_error.h"
 #include "store/template.h"
 #include "store/workbook.h"
 #include "store/xlsx/atomic_file.h"
 #include "store/xlsx/tests/test_support.h"
+#include "tests/support/immutable.h"
 
 namespace orvelin::store {
 namespace {
@@ -82,15 +85,25 @@ TEST_F(SaveFault, FailingWriteFsyncOrRenameLeavesTheFileAsItWas) {
 }
 
 TEST_F(SaveFault, ReadOnlyFolderLeavesTheFileAsItWas) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const std::string before = test::read_bytes(path);
     Workbook book = Workbook::load(path);
     book.sheet("ogrenci_listesi").append_row({std::string("Ali")});
-    std::filesystem::permissions(
-        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_THROW(book.save(path), StoreError);
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    if (::geteuid() == 0) {
+        // Root writes into read-only folders; an immutable folder stops root as well.
+        orvelin::test_support::ImmutableGuard guard(dir.path());
+        if (!guard.active()) GTEST_SKIP() << "the file system refuses the immutable flag";
+        EXPECT_THROW(book.save(path), StoreError);
+    } else {
+        std::filesystem::permissions(
+            dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_THROW(book.save(path), StoreError);
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    }
     expect_unchanged(before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left behind";
 }
 
 TEST_F(SaveFault, SaveKeepsThePermissionsOfTheFile) {

@@ -133,6 +133,11 @@ TEST(CardFigures, TeacherNote) {
         {0, 3, "-0", true, 0, "Yıl sonu hedefimiz: 0 kitap. Senin okuduğun: 0 kitap.", kTam},
         {3, 0, " \t12 \n", true, 12, "Yıl sonu hedefimiz: 12 kitap. Senin okuduğun: 3 kitap.",
          kCok},
+        // A paste can bring Unicode spaces (no-break, ideographic) around the number.
+        {3, 0, "\u00A012\u3000\u2009", true, 12,
+         "Yıl sonu hedefimiz: 12 kitap. Senin okuduğun: 3 kitap.", kCok},
+        {3, 0, "\u00A0\u202F", false, 0, "", ""},
+        {3, 0, "1\u00A02", false, 0, "", ""},
         {3, 0, "+12", true, 12, "Yıl sonu hedefimiz: 12 kitap. Senin okuduğun: 3 kitap.", kCok},
         {3, 0, "0012", true, 12, "Yıl sonu hedefimiz: 12 kitap. Senin okuduğun: 3 kitap.", kCok},
         {3, 0, "12.5", false, 0, "", ""},

@@ -5,6 +5,16 @@
 namespace orvelin::store {
 namespace {
 
+long seconds_of_day(const DateTime& t) { return t.hour * 3600L + t.minute * 60L + t.second; }
+
+long floor_div(long a, long b) {
+    long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+}  // namespace
+
 // Days since 1970-01-01 of a proleptic Gregorian date (valid for any year; see
 // "chrono-compatible low-level date algorithms" by H. Hinnant).
 long days_from_civil(long y, int m, int d) {
@@ -28,16 +38,6 @@ void civil_from_days(long z, int& year, int& month, int& day) {
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
-
-long seconds_of_day(const DateTime& t) { return t.hour * 3600L + t.minute * 60L + t.second; }
-
-long floor_div(long a, long b) {
-    long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-}  // namespace
 
 bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

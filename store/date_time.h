@@ -16,6 +16,10 @@ struct DateTime {
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 };
 
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+long days_from_civil(long year, int month, int day);
+void civil_from_days(long days, int& year, int& month, int& day);
+
 bool is_leap_year(int year);
 int days_in_month(int year, int month);
 bool is_valid_date(int year, int month, int day);

@@ -84,8 +84,6 @@ std::string printable(std::string_view name) {
 }  // namespace
 
 std::string karne_adi_sorunu(std::string_view ad) {
-    if (ad.empty()) return "ad boş";
-    if (ad == "." || ad == "..") return "ad bir klasör adı";
     for (std::size_t i = 0; i < ad.size();) {
         char32_t c = 0;
         std::size_t n = decode(ad, i, c);
@@ -99,9 +97,12 @@ std::string karne_adi_sorunu(std::string_view ad) {
         }
         i += n;
     }
-    if (ad.back() == '.' || ad.back() == ' ') return "ad nokta ya da boşlukla bitiyor";
-    if (reserved_device_name(ad)) return "ad Windows'ta ayrılmış bir aygıt adı";
-    if (ad.size() + card_suffix.size() > max_file_name_bytes) return "ad çok uzun";
+    // The rest concerns the file name as a whole, which always ends in "_Karne.pdf": "Ali " or
+    // "CON" give the ordinary names "Ali _Karne.pdf" and "CON_Karne.pdf", while "CON.x" gives
+    // "CON.x_Karne.pdf", which Windows refuses like any "CON.<extension>".
+    const std::string file_name = std::string(ad) + std::string(card_suffix);
+    if (reserved_device_name(file_name)) return "ad Windows'ta ayrılmış bir aygıt adı";
+    if (file_name.size() > max_file_name_bytes) return "ad çok uzun";
     return "";
 }
 

@@ -7,10 +7,9 @@
 namespace orvelin::reports {
 
 // Why `ogrenci_adi` + "_Karne.pdf" cannot be a card file name inside the card folder on Linux
-// or Windows, or "" when it can: a folder separator (either slash), a "." or ".." name, a
-// control character, text that is not UTF-8, one of <>:"|?*, a trailing dot or blank, a
-// reserved device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, ...; with or without extension,
-// any case), an empty name, or a file name longer than 255 bytes.
+// or Windows, or "" when it can: a folder separator (either slash), a control character, text
+// that is not UTF-8, one of <>:"|?*, a file name that Windows reserves for a device (CON, PRN,
+// AUX, NUL, COM0-9, LPT0-9, ... before an extension, any case), or one longer than 255 bytes.
 std::string karne_adi_sorunu(std::string_view ogrenci_adi);
 
 // The card path "Ciktilar/karneler/" + ogrenci_adi + "_Karne.pdf". Throws std::runtime_error

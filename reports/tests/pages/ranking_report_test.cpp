@@ -138,7 +138,7 @@ TEST_F(RankingReportTest, AnEmptyLogGivesOnePageWithoutRowsAndTheCardsStillRun) 
 }
 
 TEST_F(RankingReportTest, ANameThatCannotBeAFileNameFailsThatCardAndWritesNothingElse) {
-    for (std::string bad : {"../x", "a/b", "CON", "x."}) {
+    for (std::string bad : {"../x", "a/b", "CON.txt", "a|b"}) {
         SCOPED_TRACE(bad);
         std::filesystem::remove_all(store::ciktilar_dir);
         std::filesystem::create_directory(store::ciktilar_dir);

@@ -35,7 +35,9 @@ TEST(UnicodeUpper, FollowsTheLocaleIndependentFullMapping) {
 
 TEST(CardFileName, AcceptsOrdinaryNamesIncludingNan) {
     for (std::string name : {"Ali Yılmaz", "nan", "Ayşe-Nur O'Brien", "Jean.Luc", "CONRAD", "COM10",
-                             "LPT", "a..b", "Ömer Çağrı Ünal", ".gizli"}) {
+                             "LPT", "a..b", "Ömer Çağrı Ünal", ".gizli",
+                             // the file name goes on after these: "CON_Karne.pdf", "x._Karne.pdf"
+                             "CON", "con", "NUL", "COM1", "x.", "x ", "Ali ", ".", "..", ""}) {
         EXPECT_EQ(karne_adi_sorunu(name), "") << name;
         EXPECT_EQ(karne_dosya_yolu(name), "Ciktilar/karneler/" + name + "_Karne.pdf");
     }
@@ -48,25 +50,14 @@ TEST(CardFileName, RefusesWhatCouldLeaveTheFolderOrThatAFileSystemRefuses) {
         "a/b",
         "a\\b",
         "/etc/passwd",
-        "..",
-        ".",
-        "",
-        "CON",
-        "con",
         "Con.txt",
-        "PRN",
-        "AUX",
-        "NUL",
+        "PRN.x",
+        "aux.",
+        "COM1.a",
+        "LPT\xC2\xB9.b",
+        "CON .x",
         "nul.tar.gz",
-        "COM1",
-        "com9",
-        "LPT1",
         "lpt9.pdf",
-        "COM0",
-        "COM\xC2\xB9",
-        "CON ",
-        "x.",
-        "x ",
         "a<b",
         "a>b",
         "a:b",

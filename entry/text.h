@@ -4,14 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/typed_text.h"
 #include "common/window.h"
 
 namespace orvelin::entry {
 
-// The text with whitespace removed at both ends: ASCII blanks and control separators as well
-// as the Unicode space characters a keyboard or a paste can bring (no-break space and the
-// like). Inner characters are kept.
-std::string trim(std::string_view text);
+using orvelin::trim;
 
 // ASCII lower case; other bytes unchanged.
 std::string ascii_lower(std::string_view text);

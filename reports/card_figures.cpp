@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/typed_text.h"
 #include "store/clock.h"
 #include "store/paths.h"
 #include "store/workbook.h"
@@ -18,63 +19,6 @@ constexpr std::size_t yorum_genisligi = 65;
 
 constexpr std::array<const char*, 12> ay_kisaltmalari = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// White space as the teacher's typing or a paste can bring it: the ASCII blanks and
-// separators and the Unicode spaces (no-break space, ideographic space and the like).
-bool is_space(char32_t c) {
-    if ((c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || (c >= 0x2000 && c <= 0x200A))
-        return true;
-    switch (c) {
-        case 0x85:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Byte length of the UTF-8 sequence at the start of `s` when it is a space, else 0.
-std::size_t space_at_front(std::string_view s) {
-    const auto b = static_cast<unsigned char>(s[0]);
-    const std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (len == 0 || len > s.size()) return 0;
-    char32_t c = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto cont = static_cast<unsigned char>(s[k]);
-        if ((cont & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (cont & 0x3F);
-    }
-    return is_space(c) ? len : 0;
-}
-
-// Byte length of the space that ends `s`, else 0.
-std::size_t space_at_back(std::string_view s) {
-    for (std::size_t len = 1; len <= 4 && len <= s.size(); ++len) {
-        if ((static_cast<unsigned char>(s[s.size() - len]) & 0xC0) == 0x80) continue;
-        return space_at_front(s.substr(s.size() - len)) == len ? len : 0;
-    }
-    return 0;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty()) {
-        const std::size_t n = space_at_front(s);
-        if (n == 0) break;
-        s.remove_prefix(n);
-    }
-    while (!s.empty()) {
-        const std::size_t n = space_at_back(s);
-        if (n == 0) break;
-        s.remove_suffix(n);
-    }
-    return s;
-}
 
 struct WholeNumber {
     bool negative = false;
@@ -231,7 +175,8 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     k.max_val = std::max(k.en_cok.value_or(0), 1);
 
     // Teacher's note.
-    if (auto hedef = parse_whole_number(trimmed(hedef_text))) {
+    const std::string hedef_degeri = trim(hedef_text);
+    if (auto hedef = parse_whole_number(hedef_degeri)) {
         std::optional<double> kisi_basi =
             k.toplam_ogr_sayisi > 0 ? divide_exactly(*hedef, k.toplam_ogr_sayisi) : 1.0;
         if (kisi_basi) {

@@ -110,7 +110,11 @@ BenchFolder& folder() {
     return f;
 }
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two_digits(int n) {
+    std::string text = std::to_string(n);
+    if (n < 10) text.insert(text.begin(), '0');
+    return text;
+}
 
 // The program's layout (as bench-peers/make_workbook.py writes it): 30 students, 50 titles and
 // `records` records over 320 school days from 1 September 2025.

@@ -42,40 +42,50 @@ std::vector<std::string> parse_shared_strings(std::string_view xml, const std::s
     return strings;
 }
 
-Cell cell_value(const RawCell& raw, int row, const CellContext& context) {
-    if (!raw.has_value) return Missing{};
-    const std::string& type = raw.type;
+Cell cell_value(const CellText& cell, int row, int column, const CellContext& context) {
+    if (!cell.has_value) return Missing{};
+    const std::string_view type = cell.type;
+    const std::string_view text = cell.text;
     if (type == "s") {
+        const std::vector<std::string>* strings = context.shared_strings;
+        if (strings == nullptr && context.load_shared_strings)
+            strings = context.load_shared_strings();
         std::size_t index = 0;
-        const auto [end, ec] =
-            std::from_chars(raw.text.data(), raw.text.data() + raw.text.size(), index);
-        const std::size_t count = context.shared_strings ? context.shared_strings->size() : 0;
-        if (ec != std::errc() || end != raw.text.data() + raw.text.size() || index >= count)
-            throw SheetDataError(cell_ref(row, raw.column) +
-                                 " hücresi olmayan bir paylaşılan metne başvuruyor (" + raw.text +
-                                 ")");
-        return (*context.shared_strings)[index];
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
+        const std::size_t count = strings != nullptr ? strings->size() : 0;
+        if (ec != std::errc() || end != text.data() + text.size() || index >= count)
+            throw SheetDataError(cell_ref(row, column) +
+                                 " hücresi olmayan bir paylaşılan metne başvuruyor (" +
+                                 std::string(text) + ")");
+        return (*strings)[index];
     }
-    if (type == "inlineStr" || type == "str") return unescape_ooxml_text(raw.text);
-    if (type == "e") return raw.text;
+    if (type == "inlineStr" || type == "str") return unescape_ooxml_text(text);
+    if (type == "e") return std::string(text);
     if (type == "d") {
-        if (const auto t = parse_iso_date_time(raw.text)) return *t;
-        return raw.text;
+        if (const auto t = parse_iso_date_time(text)) return *t;
+        return std::string(text);
     }
-    if (raw.text.empty()) return Missing{};
-    if (type == "b") return raw.text == "1" || raw.text == "true" ? 1.0 : 0.0;
+    if (text.empty()) return Missing{};
+    if (type == "b") return text == "1" || text == "true" ? 1.0 : 0.0;
     double number = 0;
-    const char* first = raw.text.data();
-    const char* last = first + raw.text.size();
+    const char* first = text.data();
+    const char* last = first + text.size();
     while (first < last && *first == ' ') ++first;
     while (last > first && last[-1] == ' ') --last;
     const auto [end, ec] = std::from_chars(first, last, number);
     if (ec != std::errc() || end != last || !std::isfinite(number))
-        throw SheetDataError(cell_ref(row, raw.column) + " hücresinde sayı olmayan bir değer var");
-    if (context.styles != nullptr && context.styles->is_date(raw.style)) {
+        throw SheetDataError(cell_ref(row, column) + " hücresinde sayı olmayan bir değer var");
+    const StyleSheet* styles = context.styles;
+    if (styles == nullptr && context.load_styles) styles = context.load_styles();
+    if (styles != nullptr && styles->is_date(cell.style)) {
         if (const auto t = date_from_serial(number, context.date1904)) return *t;
     }
     return number;
+}
+
+Cell cell_value(const RawCell& raw, int row, const CellContext& context) {
+    return cell_value(CellText{raw.type, raw.style, raw.has_value, raw.text}, row, raw.column,
+                      context);
 }
 
 }  // namespace orvelin::store::xlsx

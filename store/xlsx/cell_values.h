@@ -1,6 +1,7 @@
 #pragma once
 // Turning the raw cells of a sheet into values: shared and inline strings, numbers, dates.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,24 @@ struct CellContext {
     const std::vector<std::string>* shared_strings = nullptr;
     const StyleSheet* styles = nullptr;
     bool date1904 = false;
+    // Asked for the shared strings or the styles the first time a cell needs them while the
+    // pointer above is null, so that a reader can leave those parts unread until then.
+    std::function<const std::vector<std::string>*()> load_shared_strings;
+    std::function<const StyleSheet*()> load_styles;
 };
 
-// The value of a raw cell in row `row`; throws SheetDataError on a shared-string index out of
+// What a cell's value is made of: its t and s attributes, whether it has a value element, and
+// the value's text with XML entities decoded (still _x-escaped).
+struct CellText {
+    std::string_view type;
+    int style = 0;
+    bool has_value = false;
+    std::string_view text;
+};
+
+// The value of a cell in row `row`; throws SheetDataError on a shared-string index out of
 // range or a number that is not one. A formula without a stored result is missing.
+Cell cell_value(const CellText& cell, int row, int column, const CellContext& context);
 Cell cell_value(const RawCell& raw, int row, const CellContext& context);
 
 }  // namespace orvelin::store::xlsx

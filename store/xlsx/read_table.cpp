@@ -1,5 +1,10 @@
-// read_sheet_table: reads one sheet straight from the file without keeping the package.
+// read_sheet_table: reads one sheet straight from the file without keeping the package. Only the
+// entries it needs are inflated: the root relationships, the workbook part and its
+// relationships, the sheet, and the styles and shared strings once a cell needs them. Damage in
+// any of those fails the read; the other entries are not read, so damage there shows at the
+// next full load (an edit) instead.
 
+#include <optional>
 #include <pugixml.hpp>
 
 #include "store/workbook.h"
@@ -7,6 +12,7 @@
 #include "store/xlsx/package_paths.h"
 #include "store/xlsx/sheet_rows.h"
 #include "store/xlsx/styles.h"
+#include "store/xlsx/table_reader.h"
 #include "store/xlsx/xml_part.h"
 #include "store/xlsx/xml_scan.h"
 #include "store/xlsx/zip_package.h"
@@ -46,72 +52,44 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     if (!sheet_xml)
         throw StoreError("'" + std::string(sheet) + "' sayfasının bölümü dosyada yok: " + file);
 
-    std::optional<std::string> styles_xml;
-    std::string styles_part;
-    if (const auto r = find_relationship(rels, "styles")) {
-        styles_part = r->part;
-        styles_xml = zip.read(styles_part);
-    }
-    const StyleSheet styles(styles_xml ? std::string_view(*styles_xml) : std::string_view(),
-                            styles_part, file);
-    std::vector<std::string> strings;
-    if (const auto r = find_relationship(rels, "sharedStrings")) {
-        if (const auto xml = zip.read(r->part)) strings = parse_shared_strings(*xml, r->part, file);
-    }
-
     CellContext context;
-    context.shared_strings = &strings;
-    context.styles = &styles;
     context.date1904 = workbook_uses_1904(workbook);
+    std::optional<StyleSheet> styles;
+    context.load_styles = [&]() -> const StyleSheet* {
+        std::optional<std::string> xml;
+        std::string part;
+        if (const auto r = find_relationship(rels, "styles")) {
+            part = r->part;
+            xml = zip.read(part);
+        }
+        styles.emplace(xml ? std::string_view(*xml) : std::string_view(), part, file);
+        context.styles = &*styles;
+        return context.styles;
+    };
+    std::vector<std::string> strings;
+    context.load_shared_strings = [&]() -> const std::vector<std::string>* {
+        if (const auto r = find_relationship(rels, "sharedStrings")) {
+            if (const auto xml = zip.read(r->part))
+                strings = parse_shared_strings(*xml, r->part, file);
+        }
+        context.shared_strings = &strings;
+        return context.shared_strings;
+    };
 
     SheetTable table;
     table.sheet_name = std::string(sheet);
     const std::string_view xml = *sheet_xml;
-    std::vector<Cell> values;
-    int header_row = 0;
-    std::size_t width = 0;
     const auto fail = [&](const std::string& what) -> StoreError {
         return StoreError("'" + std::string(sheet) + "' sayfası okunamadı (" + what + "): " + file);
     };
     try {
         const CellNames names(worksheet_prefix(xml));
-        RowReader reader{names, {}};
-        const RowCells& raw = reader.cells;
+        TableReader reader(names, context, table);
+        const SheetDataReader data_reader = [&](std::string_view text, std::size_t pos) {
+            return reader.read_sheet_data(text, pos);
+        };
         const auto layout = scan_worksheet(
-            xml,
-            [&](const RowSpan& span) {
-                if (!span.has_cells) return;
-                if (header_row == 0) {
-                    header_row = span.row;
-                    for (const RawCell& c : raw) {
-                        if (table.columns.size() < static_cast<std::size_t>(c.column))
-                            table.columns.resize(c.column);
-                        const Cell value = cell_value(c, span.row, context);
-                        table.columns[c.column - 1] =
-                            is_missing(value) ? std::string() : text_form(value);
-                    }
-                    while (!table.columns.empty() && table.columns.back().empty())
-                        table.columns.pop_back();
-                    width = table.columns.size();
-                    return;
-                }
-                values.clear();
-                values.resize(width);
-                bool any = false;
-                for (const RawCell& c : raw) {
-                    Cell value = cell_value(c, span.row, context);
-                    if (is_missing(value)) continue;
-                    any = true;
-                    if (static_cast<std::size_t>(c.column) <= width)
-                        values[c.column - 1] = std::move(value);
-                }
-                if (!any) return;
-                const std::size_t index = static_cast<std::size_t>(span.row - header_row - 1);
-                while (table.records.size() < index)
-                    table.records.emplace_back(width, Cell{Missing{}});
-                table.records.push_back(std::move(values));
-            },
-            &reader);
+            xml, [](const RowSpan&) {}, &data_reader);
         if (layout.root_name != "worksheet") throw fail("bir çalışma sayfası değil");
     } catch (const XmlSyntaxError& e) {
         throw fail("XML hatası: " + std::string(e.what()) + ", konum " + std::to_string(e.offset));

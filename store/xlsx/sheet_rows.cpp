@@ -6,6 +6,20 @@
 #include "store/xlsx/xml_scan.h"
 
 namespace orvelin::store::xlsx {
+
+void skip_element(std::string_view xml, std::size_t& pos, std::string_view name) {
+    XmlTag tag;
+    std::vector<std::string_view> open{name};
+    while (next_tag(xml, pos, tag)) {
+        if (tag.kind == XmlTag::Kind::start) open.push_back(tag.name);
+        if (tag.kind != XmlTag::Kind::end) continue;
+        if (open.back() != tag.name) throw XmlSyntaxError("mismatched end tag", tag.begin);
+        open.pop_back();
+        if (open.empty()) return;
+    }
+    throw XmlSyntaxError("unclosed element", pos);
+}
+
 namespace {
 
 int parse_int(std::string_view text, int fallback) {
@@ -43,16 +57,6 @@ void read_leaf_text(std::string_view xml, std::size_t& pos, std::string_view nam
     throw XmlSyntaxError("unclosed element", pos);
 }
 
-void skip_element(std::string_view xml, std::size_t& pos) {
-    XmlTag tag;
-    int depth = 0;
-    while (next_tag(xml, pos, tag)) {
-        if (tag.kind == XmlTag::Kind::start) ++depth;
-        if (tag.kind == XmlTag::Kind::end && depth-- == 0) return;
-    }
-    throw XmlSyntaxError("unclosed element", pos);
-}
-
 // The runs of an inline string joined; phonetic runs left out.
 void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames& names,
                         std::string& out) {
@@ -71,11 +75,11 @@ void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames&
                 if (tag.name == t_name) {
                     read_leaf_text(xml, pos, t_name, out);
                 } else {
-                    skip_element(xml, pos);
+                    skip_element(xml, pos, tag.name);
                 }
             }
         } else {
-            skip_element(xml, pos);
+            skip_element(xml, pos, tag.name);
         }
     }
     throw XmlSyntaxError("unclosed element", pos);
@@ -139,30 +143,28 @@ std::string worksheet_prefix(std::string_view xml) {
     throw XmlSyntaxError("no root element", 0);
 }
 
+int RowOrder::next(const std::optional<std::string_view>& r) {
+    const int row = r ? parse_int(*r, -1) : previous + 1;
+    if (row < 1 || row > max_rows)
+        throw SheetDataError("geçersiz satır numarası '" + std::string(r ? *r : "") + "'");
+    if (row <= previous)
+        throw SheetDataError("satırlar sırasız (" + std::to_string(row) + ". satır " +
+                             std::to_string(previous) + ". satırdan sonra geliyor)");
+    previous = row;
+    return row;
+}
+
 WorksheetLayout scan_worksheet(std::string_view xml,
                                const std::function<void(const RowSpan&)>& on_row,
-                               RowReader* reader) {
+                               const SheetDataReader* data_reader) {
     WorksheetLayout layout;
     std::vector<std::string_view> open;
     std::string sheet_data_name, row_name, cell_name;
     bool in_data = false;
     RowSpan row;
-    int previous_row = 0;
+    RowOrder order;
     std::size_t pos = 0;
     XmlTag tag;
-
-    const auto begin_row = [&](const XmlTag& t) {
-        row = RowSpan{};
-        row.begin = t.begin;
-        const auto r = find_attribute(t.attrs, "r");
-        row.row = r ? parse_int(*r, -1) : previous_row + 1;
-        if (row.row < 1 || row.row > max_rows)
-            throw SheetDataError("geçersiz satır numarası '" + std::string(r ? *r : "") + "'");
-        if (row.row <= previous_row)
-            throw SheetDataError("satırlar sırasız (" + std::to_string(row.row) + ". satır " +
-                                 std::to_string(previous_row) + ". satırdan sonra geliyor)");
-        previous_row = row.row;
-    };
 
     while (next_tag(xml, pos, tag)) {
         const std::size_t depth = open.size();
@@ -184,17 +186,17 @@ WorksheetLayout scan_worksheet(std::string_view xml,
                     layout.has_sheet_data = true;
                     layout.data_begin = tag.begin;
                     layout.data_end = tag.end;
+                    if (!empty && data_reader != nullptr) {
+                        pos = (*data_reader)(xml, pos);
+                        layout.data_end = pos;
+                        break;
+                    }
                     in_data = !empty;
                 } else if (in_data && depth == 2 && tag.name == row_name) {
-                    begin_row(tag);
-                    if (reader != nullptr) {
-                        reader->cells.count = 0;
-                        if (!empty)
-                            pos = read_row_body(xml, pos, row.row, reader->names, reader->cells);
-                        row.has_cells = reader->cells.count > 0;
-                    } else if (!empty) {
-                        pos = find_row_end(xml, pos, row_name, cell_name, row.has_cells);
-                    }
+                    row = RowSpan{};
+                    row.begin = tag.begin;
+                    row.row = order.next(find_attribute(tag.attrs, "r"));
+                    if (!empty) pos = find_row_end(xml, pos, row_name, cell_name, row.has_cells);
                     row.end = empty ? tag.end : pos;
                     on_row(row);
                     break;
@@ -222,7 +224,8 @@ WorksheetLayout scan_worksheet(std::string_view xml,
 }
 
 CellNames::CellNames(const std::string& prefix)
-    : row(prefix + "row"),
+    : sheet_data(prefix + "sheetData"),
+      row(prefix + "row"),
       c(prefix + "c"),
       v(prefix + "v"),
       f(prefix + "f"),
@@ -238,9 +241,10 @@ namespace {
 
 bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
 
-// Reads r, t and s of a cell's start tag in one pass.
-void cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_ref,
-                     std::string& type, int& style) {
+}  // namespace
+
+void parse_cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_ref,
+                           std::string_view& type, int& style) {
     std::size_t i = 0;
     while (true) {
         while (i < attrs.size() && is_blank(attrs[i])) ++i;
@@ -263,7 +267,7 @@ void cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_re
             ref = value;
             has_ref = true;
         } else if (name == "t") {
-            type.assign(value);
+            type = value;
         } else if (name == "s") {
             style = parse_int(value, 0);
         }
@@ -271,7 +275,52 @@ void cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_re
     }
 }
 
-}  // namespace
+int cell_column(std::string_view ref, bool has_ref, int row, int previous) {
+    int column = 0;
+    if (has_ref) {
+        int cell_row = 0;
+        if (!parse_cell_ref(ref, cell_row, column))
+            throw SheetDataError("geçersiz hücre başvurusu '" + std::string(ref) + "'");
+        if (cell_row != row)
+            throw SheetDataError("'" + std::string(ref) + "' hücresi " + std::to_string(row) +
+                                 ". satırın içinde duruyor");
+    } else {
+        column = previous + 1;
+        if (column > max_columns)
+            throw SheetDataError(std::to_string(row) + ". satırda sütun sınırı aşıldı");
+    }
+    if (column <= previous)
+        throw SheetDataError(std::to_string(row) + ". satırda hücreler sırasız (" +
+                             cell_ref(row, column) + ")");
+    return column;
+}
+
+std::size_t read_cell_body(std::string_view xml, std::size_t pos, const CellNames& names,
+                           RawCell& cell) {
+    XmlTag tag;
+    while (next_tag(xml, pos, tag)) {
+        if (tag.kind == XmlTag::Kind::end) {
+            if (tag.name != names.c) throw XmlSyntaxError("mismatched end tag", tag.begin);
+            return pos;
+        }
+        if (tag.kind == XmlTag::Kind::empty) {
+            if (tag.name == names.f) cell.has_formula = true;
+            continue;
+        }
+        if (tag.kind != XmlTag::Kind::start) continue;
+        if (tag.name == names.v) {
+            cell.has_value = true;
+            read_leaf_text(xml, pos, names.v, cell.text);
+        } else if (tag.name == names.is) {
+            cell.has_value = true;
+            read_inline_string(xml, pos, names, cell.text);
+        } else {
+            if (tag.name == names.f) cell.has_formula = true;
+            skip_element(xml, pos, tag.name);
+        }
+    }
+    throw XmlSyntaxError("unclosed cell", pos);
+}
 
 void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCells& out) {
     out.count = 0;
@@ -293,83 +342,45 @@ std::size_t read_row_body(std::string_view xml, std::size_t pos, int row, const 
         }
         if (tag.kind != XmlTag::Kind::start && tag.kind != XmlTag::Kind::empty) continue;
         if (tag.name != names.c) {
-            if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos);
+            if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos, tag.name);
             continue;
         }
         if (out.count == out.cells.size()) out.cells.emplace_back();
         RawCell& cell = out.cells[out.count];
-        cell.type.clear();
         cell.text.clear();
         cell.style = 0;
         cell.has_formula = false;
         cell.has_value = false;
-        std::string_view ref;
+        std::string_view ref, type;
         bool has_ref = false;
-        cell_attributes(tag.attrs, ref, has_ref, cell.type, cell.style);
-        if (has_ref) {
-            int cell_row = 0;
-            if (!parse_cell_ref(ref, cell_row, cell.column))
-                throw SheetDataError("geçersiz hücre başvurusu '" + std::string(ref) + "'");
-            if (cell_row != row)
-                throw SheetDataError("'" + std::string(ref) + "' hücresi " + std::to_string(row) +
-                                     ". satırın içinde duruyor");
-        } else {
-            cell.column = previous + 1;
-            if (cell.column > max_columns)
-                throw SheetDataError(std::to_string(row) + ". satırda sütun sınırı aşıldı");
-        }
-        if (cell.column <= previous)
-            throw SheetDataError(std::to_string(row) + ". satırda hücreler sırasız (" +
-                                 cell_ref(row, cell.column) + ")");
+        parse_cell_attributes(tag.attrs, ref, has_ref, type, cell.style);
+        cell.type.assign(type);
+        cell.column = cell_column(ref, has_ref, row, previous);
         previous = cell.column;
-        // Most cells are <v>text</v> or <is><t>text</t></is>: read those without the tokenizer.
-        if (tag.kind == XmlTag::Kind::start) {
-            const std::string_view rest = xml.substr(pos);
-            const std::string* open = nullptr;
-            const std::string* close = nullptr;
-            if (rest.starts_with(names.value_open)) {
-                open = &names.value_open;
-                close = &names.value_close;
-            } else if (rest.starts_with(names.inline_open)) {
-                open = &names.inline_open;
-                close = &names.inline_close;
-            }
-            if (open != nullptr) {
-                const std::size_t text_begin = pos + open->size();
-                const auto lt = xml.find('<', text_begin);
-                if (lt != std::string_view::npos && xml.substr(lt).starts_with(*close)) {
-                    append_decoded(cell.text, xml.substr(text_begin, lt - text_begin));
-                    cell.has_value = true;
-                    pos = lt + close->size();
-                    ++out.count;
-                    continue;
-                }
-            }
-        }
-        if (tag.kind == XmlTag::Kind::start) {
-            while (next_tag(xml, pos, tag)) {
-                if (tag.kind == XmlTag::Kind::end) {
-                    if (tag.name != names.c) throw XmlSyntaxError("mismatched end tag", tag.begin);
-                    break;
-                }
-                if (tag.kind == XmlTag::Kind::empty) {
-                    if (tag.name == names.f) cell.has_formula = true;
-                    continue;
-                }
-                if (tag.kind != XmlTag::Kind::start) continue;
-                if (tag.name == names.v) {
-                    cell.has_value = true;
-                    read_leaf_text(xml, pos, names.v, cell.text);
-                } else if (tag.name == names.is) {
-                    cell.has_value = true;
-                    read_inline_string(xml, pos, names, cell.text);
-                } else {
-                    if (tag.name == names.f) cell.has_formula = true;
-                    skip_element(xml, pos);
-                }
-            }
-        }
         ++out.count;
+        if (tag.kind == XmlTag::Kind::empty) continue;
+        // Most cells are <v>text</v> or <is><t>text</t></is>: read those without the tokenizer.
+        const std::string_view rest = xml.substr(pos);
+        const std::string* open = nullptr;
+        const std::string* close = nullptr;
+        if (rest.starts_with(names.value_open)) {
+            open = &names.value_open;
+            close = &names.value_close;
+        } else if (rest.starts_with(names.inline_open)) {
+            open = &names.inline_open;
+            close = &names.inline_close;
+        }
+        if (open != nullptr) {
+            const std::size_t text_begin = pos + open->size();
+            const auto lt = xml.find('<', text_begin);
+            if (lt != std::string_view::npos && xml.substr(lt).starts_with(*close)) {
+                append_decoded(cell.text, xml.substr(text_begin, lt - text_begin));
+                cell.has_value = true;
+                pos = lt + close->size();
+                continue;
+            }
+        }
+        pos = read_cell_body(xml, pos, names, cell);
     }
     throw XmlSyntaxError("unclosed row", pos);
 }

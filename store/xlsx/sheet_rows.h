@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,22 +55,42 @@ struct RowCells {
 // Element names of the cell reader for one namespace prefix.
 struct CellNames {
     explicit CellNames(const std::string& prefix);
-    std::string row, c, v, f, is, t, r;
+    std::string sheet_data, row, c, v, f, is, t, r;
     std::string value_open, value_close, inline_open, inline_close;  // the common cell shapes
 };
 
-// Where scan_worksheet puts the cells of each row when the caller wants them read as well.
-struct RowReader {
-    const CellNames& names;
-    RowCells cells;
-};
+// Reads the body of a non-empty <sheetData> element from just after its start tag and returns the
+// position just after its end tag.
+using SheetDataReader = std::function<std::size_t(std::string_view xml, std::size_t pos)>;
 
-// Walks a worksheet, calling `on_row` for each row in order; with a reader, each row's cells are
-// read in the same pass and are in reader->cells during the call. Throws XmlSyntaxError on
-// malformed XML and SheetDataError on rows or cells out of range or out of order.
+// Walks a worksheet, calling `on_row` for each row in order. With `data_reader`, the rows are
+// left to it instead (on_row is not called). Throws XmlSyntaxError on malformed XML and
+// SheetDataError on rows or cells out of range or out of order.
 WorksheetLayout scan_worksheet(std::string_view xml,
                                const std::function<void(const RowSpan&)>& on_row,
-                               RowReader* reader = nullptr);
+                               const SheetDataReader* data_reader = nullptr);
+
+// Row numbers in sheet order: the r attribute, else one past the previous row.
+struct RowOrder {
+    int previous = 0;
+    // Throws SheetDataError on a number out of range or not after the previous one.
+    int next(const std::optional<std::string_view>& r);
+};
+
+// The r, t and s attributes of a cell's start tag (t stays empty and s 0 when absent).
+void parse_cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_ref,
+                           std::string_view& type, int& style);
+// The column of a cell in row `row` after a cell in column `previous` (0 for the first);
+// throws SheetDataError when the reference is malformed, in another row or out of order.
+int cell_column(std::string_view ref, bool has_ref, int row, int previous);
+
+// Moves past the element `name` whose start tag was just read, checking that end tags match.
+void skip_element(std::string_view xml, std::size_t& pos, std::string_view name);
+
+// Reads a cell's content from just after its (non-empty) start tag through its end tag into
+// `cell` (value text and formula flag); returns the position after the end tag.
+std::size_t read_cell_body(std::string_view xml, std::size_t pos, const CellNames& names,
+                           RawCell& cell);
 
 // Reads the cells of one <row> element whose number is `row`; checks every reference.
 void read_row_cells(std::string_view row_xml, int row, const CellNames& names, RowCells& cells);

@@ -351,7 +351,11 @@ void Worksheet::append_row(const std::vector<Cell>& values) {
         return;
     }
     // A new row is written as text straight away; appending many records stays cheap.
-    const std::string open = "<" + names_("row") + " r=\"" + std::to_string(row) + "\">";
+    std::string open = "<";
+    open += names_("row");
+    open += " r=\"";
+    open += std::to_string(row);
+    open += "\">";
     std::string text = open;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int column = static_cast<int>(i) + 1;
@@ -484,8 +488,10 @@ void Worksheet::update_dimension() {
     std::string ref = "A1";
     if (range.last_row >= range.first_row && range.last_row > 0) {
         ref = cell_ref(range.first_row, range.first_column);
-        if (range.last_row != range.first_row || range.last_column != range.first_column)
-            ref += ":" + cell_ref(range.last_row, range.last_column);
+        if (range.last_row != range.first_row || range.last_column != range.first_column) {
+            ref += ':';
+            ref += cell_ref(range.last_row, range.last_column);
+        }
     }
     set_attr(dimension, "ref", ref);
 }
@@ -497,7 +503,8 @@ std::string Worksheet::serialize() {
     data.set_name(names_(rows_slot).c_str());
     const std::string frame = xlsx::serialize(frame_);
     data.set_name(names_("sheetData").c_str());
-    const std::string slot = "<" + names_(rows_slot);
+    std::string slot = "<";
+    slot += names_(rows_slot);
     const auto at = frame.find(slot);
     const auto close = frame.find('>', at);
     std::string out;
@@ -506,9 +513,13 @@ std::string Worksheet::serialize() {
     out.reserve(frame.size() + rows_size + 64);
     out.append(frame, 0, at);
     if (rows_.empty()) {
-        out += "<" + names_("sheetData") + "/>";
+        out += '<';
+        out += names_("sheetData");
+        out += "/>";
     } else {
-        out += "<" + names_("sheetData") + ">";
+        out += '<';
+        out += names_("sheetData");
+        out += '>';
         for (const Row& row : rows_) {
             if (row.node) {
                 out += xlsx::serialize(row.node);

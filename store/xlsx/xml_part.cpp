@@ -81,14 +81,14 @@ std::string rel_prefix(const pugi::xml_node& root) {
 }  // namespace
 
 pugi::xml_attribute relationship_id(const pugi::xml_node& node) {
-    std::string prefix = rel_prefix(node);
-    if (prefix.empty()) prefix = "r";
-    return node.attribute((prefix + ":id").c_str());
+    return node.attribute(relationship_id_name(node).c_str());
 }
 
 std::string relationship_id_name(const pugi::xml_node& root) {
-    std::string prefix = rel_prefix(root);
-    return (prefix.empty() ? std::string("r") : prefix) + ":id";
+    std::string name = rel_prefix(root);
+    if (name.empty()) name.push_back('r');
+    name.append(":id");
+    return name;
 }
 
 }  // namespace orvelin::store::xlsx

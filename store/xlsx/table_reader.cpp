@@ -1,0 +1,327 @@
+#include "store/xlsx/table_reader.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "store/xlsx/cell_ref.h"
+#include "store/xlsx/xml_scan.h"
+
+namespace orvelin::store::xlsx {
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A sheet of many records is mostly short markup and short texts, so the scanner looks at eight
+// bytes at a time where it can instead of one (or a library call per tag).
+constexpr bool little_endian = std::endian::native == std::endian::little;
+
+std::uint64_t load8(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// The first `c` in [p, end), or end.
+const char* find_char(const char* p, const char* end, char c) {
+    if constexpr (little_endian) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t x = load8(p) ^ pattern;
+            // The lowest flagged byte is the first zero byte of x, i.e. the first `c`.
+            const std::uint64_t found = (x - ones) & ~x & (ones << 7);
+            if (found != 0) return p + (std::countr_zero(found) >> 3);
+        }
+    }
+    while (p < end && *p != c) ++p;
+    return p;
+}
+
+std::size_t find_char(std::string_view xml, std::size_t pos, char c) {
+    const char* at = find_char(xml.data() + pos, xml.data() + xml.size(), c);
+    return at == xml.data() + xml.size() ? npos : static_cast<std::size_t>(at - xml.data());
+}
+
+// True when `xml` holds `what` at `pos`.
+bool holds_at(std::string_view xml, std::size_t pos, std::string_view what) {
+    std::size_t n = what.size();
+    if (xml.size() - pos < n) return false;
+    const char* p = xml.data() + pos;
+    const char* q = what.data();
+    if (n >= 8) {
+        for (; n >= 8; n -= 8, p += 8, q += 8)
+            if (load8(p) != load8(q)) return false;
+        // the rest as the last eight bytes, overlapping what was compared
+        return n == 0 || load8(p + n - 8) == load8(q + n - 8);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+// The column of a reference such as "B12" in row `row` after column `previous`, for the usual
+// upper-case reference; 0 otherwise, and then cell_column gives the failure.
+int quick_column(std::string_view ref, int row, int previous) {
+    std::size_t i = 0;
+    int column = 0;
+    while (i < ref.size() && i < 3 && ref[i] >= 'A' && ref[i] <= 'Z')
+        column = column * 26 + (ref[i++] - 'A' + 1);
+    if (i == 0 || i == ref.size() || ref.size() - i > 7) return 0;
+    int number = 0;
+    for (std::size_t j = i; j < ref.size(); ++j) {
+        if (ref[j] < '0' || ref[j] > '9') return 0;
+        number = number * 10 + (ref[j] - '0');
+    }
+    if (number != row || column <= previous || column > max_columns) return 0;
+    return column;
+}
+
+// True when the markup at `pos` ('<') is a start tag of `name`.
+bool opens(std::string_view xml, std::size_t pos, std::string_view name) {
+    if (xml.size() - pos < name.size() + 2 || !holds_at(xml, pos + 1, name)) return false;
+    const char after = xml[pos + 1 + name.size()];
+    return is_blank(after) || after == '>' || after == '/';
+}
+
+// The position after the end tag of `name` at `pos` ('<'), or npos when there is none there.
+std::size_t closes(std::string_view xml, std::size_t pos, std::string_view name) {
+    if (xml.size() - pos < name.size() + 3 || xml[pos + 1] != '/' || !holds_at(xml, pos + 2, name))
+        return npos;
+    std::size_t i = pos + 2 + name.size();
+    while (i < xml.size() && is_blank(xml[i])) ++i;
+    return i < xml.size() && xml[i] == '>' ? i + 1 : npos;
+}
+
+// Reads a start tag from just after its name in one pass, handing each attribute's name and raw
+// value to `on_attribute`; sets `empty` for "/>". Returns the position after the tag.
+template <typename OnAttribute>
+std::size_t read_start_tag(std::string_view xml, std::size_t pos, bool& empty,
+                           OnAttribute&& on_attribute) {
+    const char* const data = xml.data();
+    const char* const end = data + xml.size();
+    const char* p = data + pos;
+    while (true) {
+        while (p < end && is_blank(*p)) ++p;
+        if (p >= end) throw XmlSyntaxError("unterminated tag", pos);
+        if (*p == '>') {
+            empty = false;
+            return static_cast<std::size_t>(p + 1 - data);
+        }
+        if (*p == '/') {
+            if (p + 1 < end && p[1] == '>') {
+                empty = true;
+                return static_cast<std::size_t>(p + 2 - data);
+            }
+            throw XmlSyntaxError("attribute without value", static_cast<std::size_t>(p - data));
+        }
+        const char* const name = p;
+        while (p < end && *p != '=' && *p != '>' && *p != '/' && *p != '<' && !is_blank(*p)) ++p;
+        const std::string_view attribute(name, static_cast<std::size_t>(p - name));
+        while (p < end && is_blank(*p)) ++p;
+        if (p >= end || *p != '=')
+            throw XmlSyntaxError("attribute without value", static_cast<std::size_t>(p - data));
+        ++p;
+        while (p < end && is_blank(*p)) ++p;
+        if (p >= end || (*p != '"' && *p != '\''))
+            throw XmlSyntaxError("unquoted attribute value", static_cast<std::size_t>(p - data));
+        const char quote = *p++;
+        const char* const value = p;
+        p = find_char(p, end, quote);
+        if (p >= end) throw XmlSyntaxError("unterminated attribute", pos);
+        on_attribute(attribute, std::string_view(value, static_cast<std::size_t>(p - value)));
+        ++p;
+    }
+}
+
+// An inline or formula string whose text needed no decoding: its text is its value.
+bool plain_text(const CellText& cell, bool has_special) {
+    const std::string_view type = cell.type;
+    if (has_special) return false;
+    return (type.size() == 9 && type[0] == 'i' && holds_at(type, 0, "inlineStr")) ||
+           (type.size() == 3 && type[0] == 's' && type[1] == 't' && type[2] == 'r');
+}
+
+// Characters after which a text may need decoding: entities, carriage returns, _xHHHH_.
+struct SpecialChars {
+    bool table[256] = {};
+    constexpr SpecialChars() {
+        table[static_cast<unsigned char>('&')] = true;
+        table[static_cast<unsigned char>('\r')] = true;
+        table[static_cast<unsigned char>('_')] = true;
+    }
+};
+constexpr SpecialChars special_chars;
+
+int parse_style(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return (ec == std::errc() && end == text.data() + text.size()) ? value : 0;
+}
+
+// Markup that is neither a row nor a cell: comments and instructions are passed over, other
+// elements skipped whole; an end tag here closes nothing that is open.
+void pass_other(std::string_view xml, std::size_t& pos) {
+    XmlTag tag;
+    next_tag(xml, pos, tag);
+    if (tag.kind == XmlTag::Kind::end) throw XmlSyntaxError("mismatched end tag", tag.begin);
+    if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos, tag.name);
+}
+
+}  // namespace
+
+std::size_t TableReader::read_sheet_data(std::string_view xml, std::size_t pos) {
+    while (true) {
+        pos = find_char(xml, pos, '<');  // text between rows carries nothing
+        if (pos == npos) throw XmlSyntaxError("unclosed element", xml.size());
+        if (opens(xml, pos, names_.row)) {
+            std::optional<std::string_view> r;
+            bool empty = false;
+            pos = read_start_tag(xml, pos + 1 + names_.row.size(), empty,
+                                 [&](std::string_view name, std::string_view value) {
+                                     if (name == "r") r = value;
+                                 });
+            const int row = order_.next(r);
+            if (!empty) pos = read_row(xml, pos, row);
+        } else if (const std::size_t end = closes(xml, pos, names_.sheet_data); end != npos) {
+            return end;
+        } else {
+            pass_other(xml, pos);
+        }
+    }
+}
+
+std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row) {
+    const bool header = header_row_ == 0;
+    bool has_cells = false;
+    int previous = 0;
+    while (true) {
+        pos = find_char(xml, pos, '<');
+        if (pos == npos) throw XmlSyntaxError("unclosed row", xml.size());
+        if (opens(xml, pos, names_.c)) {
+            std::string_view ref;
+            bool empty = false, has_ref = false;
+            CellText cell;
+            pos = read_start_tag(xml, pos + 1 + names_.c.size(), empty,
+                                 [&](std::string_view name, std::string_view value) {
+                                     if (name.size() != 1) return;
+                                     if (name[0] == 'r') {
+                                         ref = value;
+                                         has_ref = true;
+                                     } else if (name[0] == 't') {
+                                         cell.type = value;
+                                     } else if (name[0] == 's') {
+                                         cell.style = parse_style(value);
+                                     }
+                                 });
+            int column = has_ref ? quick_column(ref, row, previous) : 0;
+            if (column == 0) column = cell_column(ref, has_ref, row, previous);
+            previous = column;
+            has_cells = true;
+            bool special = false;
+            if (!empty) pos = read_value(xml, pos, cell, special);
+            if (!cell.has_value) continue;
+            if (plain_text(cell, special)) {
+                // Text as this program writes it: no conversion, straight into its place.
+                if (header) {
+                    auto& columns = table_.columns;
+                    if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
+                    columns[column - 1].assign(cell.text);
+                } else {
+                    any_ = true;
+                    if (static_cast<std::size_t>(column) <= width_)
+                        record_[column - 1].emplace<std::string>(cell.text);
+                }
+                continue;
+            }
+            Cell value = cell_value(cell, row, column, context_);
+            if (is_missing(value)) continue;
+            if (header) {
+                auto& columns = table_.columns;
+                if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
+                columns[column - 1] = text_form(value);
+            } else {
+                any_ = true;
+                if (static_cast<std::size_t>(column) <= width_)
+                    record_[column - 1] = std::move(value);
+            }
+        } else if (const std::size_t end = closes(xml, pos, names_.row); end != npos) {
+            pos = end;
+            break;
+        } else {
+            pass_other(xml, pos);
+        }
+    }
+    if (header) {
+        if (!has_cells) return pos;
+        header_row_ = row;
+        auto& columns = table_.columns;
+        while (!columns.empty() && columns.back().empty()) columns.pop_back();
+        width_ = columns.size();
+        record_.assign(width_, Cell{Missing{}});
+    } else if (any_) {
+        const std::size_t index = static_cast<std::size_t>(row - header_row_ - 1);
+        while (table_.records.size() < index) table_.records.emplace_back(width_, Cell{Missing{}});
+        table_.records.push_back(std::move(record_));
+        record_.assign(width_, Cell{Missing{}});
+        any_ = false;
+    }
+    return pos;
+}
+
+std::string_view TableReader::decoded(std::string_view raw, bool& special) {
+    for (const char c : raw)
+        if (special_chars.table[static_cast<unsigned char>(c)]) special = true;
+    if (!special || raw.find_first_of("&\r") == npos) return raw;
+    scratch_.clear();
+    append_decoded(scratch_, raw);
+    return scratch_;
+}
+
+// Most cells are <v>text</v></c> or <is><t>text</t></is></c> (the t perhaps with xml:space);
+// those are read in place. Anything else takes the general cell reader.
+std::size_t TableReader::read_value(std::string_view xml, std::size_t pos, CellText& cell,
+                                    bool& special) {
+    std::size_t text_begin = npos;
+    const std::string* close = nullptr;
+    if (holds_at(xml, pos, names_.value_open)) {
+        text_begin = pos + names_.value_open.size();
+        close = &names_.value_close;
+    } else if (holds_at(xml, pos, names_.inline_open)) {
+        text_begin = pos + names_.inline_open.size();
+        close = &names_.inline_close;
+    } else if (const std::size_t t = names_.inline_open.size() - 1;
+               xml.size() - pos > t &&
+               holds_at(xml, pos, std::string_view(names_.inline_open).substr(0, t)) &&
+               is_blank(xml[pos + t])) {
+        bool empty = false;
+        const std::size_t after =
+            read_start_tag(xml, pos + t, empty, [](std::string_view, std::string_view) {});
+        if (!empty) {
+            text_begin = after;
+            close = &names_.inline_close;
+        }
+    }
+    if (close != nullptr) {
+        const std::size_t lt = find_char(xml, text_begin, '<');
+        if (lt != npos && holds_at(xml, lt, *close)) {
+            cell.text = decoded(xml.substr(text_begin, lt - text_begin), special);
+            cell.has_value = true;
+            return lt + close->size();
+        }
+    }
+    spare_.text.clear();
+    spare_.has_value = false;
+    spare_.has_formula = false;
+    pos = read_cell_body(xml, pos, names_, spare_);
+    cell.has_value = spare_.has_value;
+    cell.text = spare_.text;
+    special = true;  // the general path has decoded it already; only _xHHHH_ may be left
+    return pos;
+}
+
+}  // namespace orvelin::store::xlsx

@@ -6,7 +6,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev libcairo2-dev libfreetype-dev fonts-liberation2 fonts-noto-color-emoji
   qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3 python3-openpyxl python3-aiosmtpd python3-reportlab python3-matplotlib
+  python3 python3-openpyxl python3-aiosmtpd python3-reportlab python3-matplotlib python3-fonttools
   poppler-utils qpdf openssl unzip zip xvfb xauth
 )
 missing=()

@@ -5,11 +5,15 @@
 #include FT_FREETYPE_H
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "reports/pdf/file_output.h"
+#include "reports/pdf/font_strip.h"
 #include "reports/pdf/pdf_error.h"
 
 namespace fs = std::filesystem;
@@ -39,30 +43,61 @@ Registry& registry() {
 
 const cairo_user_data_key_t ft_face_key{};
 
-void release_ft_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+// A FreeType face on font bytes in memory; the bytes must outlive the face.
+struct MemoryFace {
+    std::string bytes;
+    FT_Face face = nullptr;
+};
 
+void release_memory_face(void* data) {
+    auto* loaded = static_cast<MemoryFace*>(data);
+    FT_Done_Face(loaded->face);
+    delete loaded;
+}
+
+std::string read_font_file(const std::string& path) {
+    std::ifstream in(utf8_path(path), std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size < 0 || !in.seekg(0) || !in.read(bytes.data(), size)) {
+        throw PdfError("Yazı tipi dosyası okunamadı: " + path);
+    }
+    return bytes;
+}
+
+// The face is loaded from memory without its hinting (see font_strip.h): text is drawn and
+// measured unhinted anyway, and the embedded subsets become much smaller. A font the rewrite
+// does not understand is loaded as it is.
 cairo_font_face_t* load_face(Registry& r, const std::string& path) {
     if (r.library == nullptr && FT_Init_FreeType(&r.library) != 0) {
         r.library = nullptr;
         throw PdfError("FreeType başlatılamadı");
     }
-    FT_Face ft = nullptr;
-    FT_Error err = FT_New_Face(r.library, path.c_str(), 0, &ft);
+    auto loaded = std::make_unique<MemoryFace>();
+    loaded->bytes = read_font_file(path);
+    if (std::optional<std::string> stripped = strip_hinting(loaded->bytes)) {
+        loaded->bytes = std::move(*stripped);
+    }
+    FT_Error err =
+        FT_New_Memory_Face(r.library, reinterpret_cast<const FT_Byte*>(loaded->bytes.data()),
+                           static_cast<FT_Long>(loaded->bytes.size()), 0, &loaded->face);
     if (err != 0) {
         throw PdfError("Yazı tipi yüklenemedi: " + path + " (FreeType hata kodu " +
                        std::to_string(err) + ")");
     }
-    if (!FT_IS_SFNT(ft) || !FT_IS_SCALABLE(ft)) {
-        FT_Done_Face(ft);
+    if (!FT_IS_SFNT(loaded->face) || !FT_IS_SCALABLE(loaded->face)) {
+        FT_Done_Face(loaded->face);
         throw PdfError("Yazı tipi TrueType değil: " + path);
     }
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft, 0);
-    cairo_status_t st = cairo_font_face_set_user_data(face, &ft_face_key, ft, release_ft_face);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(loaded->face, 0);
+    cairo_status_t st =
+        cairo_font_face_set_user_data(face, &ft_face_key, loaded.get(), release_memory_face);
     if (st != CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(face);
-        FT_Done_Face(ft);
+        FT_Done_Face(loaded->face);
         throw PdfError("Yazı tipi yüklenemedi: " + path + " (" + cairo_status_to_string(st) + ")");
     }
+    loaded.release();  // now owned by the font face
     return face;
 }
 

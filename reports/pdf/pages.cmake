@@ -2,6 +2,7 @@
 target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp          # A4 pages on cairo's PDF surface
   ${CMAKE_CURRENT_LIST_DIR}/font_registry.cpp   # named TrueType faces, cached per process
+  ${CMAKE_CURRENT_LIST_DIR}/font_strip.cpp      # fonts without hinting for embedding
   ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # temporary file + rename
   ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp    # the three report fonts, foot lines
   ${CMAKE_CURRENT_LIST_DIR}/text_case.cpp       # names in capitals
@@ -15,8 +16,9 @@ set(PAGES_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/pages)
 add_executable(reports_pdf_test
   ${PAGES_TEST_DIR}/pdf_reader.cpp
   ${PAGES_TEST_DIR}/canvas_test.cpp
+  ${PAGES_TEST_DIR}/font_strip_test.cpp
   ${PAGES_TEST_DIR}/text_and_names_test.cpp)
-target_link_libraries(reports_pdf_test PRIVATE reports GTest::gtest_main)
+target_link_libraries(reports_pdf_test PRIVATE reports PkgConfig::CAIRO GTest::gtest_main)
 add_dependencies(reports_pdf_test report_fonts)
 gtest_discover_tests(reports_pdf_test DISCOVERY_TIMEOUT 30)
 

@@ -1,0 +1,208 @@
+// Report fonts without hinting: every glyph keeps its outline and advance, the embedded subsets
+// carry no hinting, and fonts the rewrite cannot read safely are refused.
+
+#include "reports/pdf/font_strip.h"
+
+#include <ft2build.h>
+#include <gtest/gtest.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "common/resources.h"
+#include "reports/pdf/canvas.h"
+#include "reports/pdf/report_fonts.h"
+#include "reports/tests/pages/pdf_reader.h"
+#include "reports/tests/pages/temp_dir.h"
+
+namespace orvelin::reports::testing {
+namespace {
+
+using pdf::strip_hinting;
+
+std::string font_bytes(const char* relative) {
+    std::ifstream in(kaynak_yolu(relative), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct FreeType {
+    FT_Library library = nullptr;
+    FreeType() { FT_Init_FreeType(&library); }
+    ~FreeType() { FT_Done_FreeType(library); }
+};
+
+using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
+
+Face open_face(FT_Library library, const std::string& bytes) {
+    FT_Face face = nullptr;
+    FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                       static_cast<FT_Long>(bytes.size()), 0, &face);
+    return Face(face, &FT_Done_Face);
+}
+
+bool has_table(FT_Face face, const char (&tag)[5]) {
+    FT_ULong length = 0;
+    return FT_Load_Sfnt_Table(face, FT_MAKE_TAG(tag[0], tag[1], tag[2], tag[3]), 0, nullptr,
+                              &length) == 0;
+}
+
+TEST(FontStrip, ReportFontsKeepEveryOutlineAndAdvanceWithoutTheirHintingTables) {
+    FreeType ft;
+    for (const char* file : {"font/arial.ttf", "font/arialbd.ttf"}) {
+        SCOPED_TRACE(file);
+        const std::string original = font_bytes(file);
+        const std::optional<std::string> stripped = strip_hinting(original);
+        ASSERT_TRUE(stripped);
+        EXPECT_LT(stripped->size(), original.size() * 3 / 4);
+
+        Face a = open_face(ft.library, original), b = open_face(ft.library, *stripped);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->num_glyphs, b->num_glyphs);
+        EXPECT_STREQ(a->family_name, b->family_name);
+        EXPECT_EQ(a->ascender, b->ascender);
+        EXPECT_EQ(a->descender, b->descender);
+        for (FT_Long g = 0; g < a->num_glyphs; ++g) {
+            const auto index = static_cast<FT_UInt>(g);
+            ASSERT_EQ(FT_Load_Glyph(a.get(), index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+            ASSERT_EQ(FT_Load_Glyph(b.get(), index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0)
+                << "glyph " << g;
+            const FT_Outline& x = a->glyph->outline;
+            const FT_Outline& y = b->glyph->outline;
+            ASSERT_EQ(a->glyph->advance.x, b->glyph->advance.x) << "glyph " << g;
+            ASSERT_EQ(x.n_points, y.n_points) << "glyph " << g;
+            ASSERT_EQ(x.n_contours, y.n_contours) << "glyph " << g;
+            const auto points = static_cast<std::size_t>(x.n_points);
+            const auto contours = static_cast<std::size_t>(x.n_contours);
+            ASSERT_EQ(std::memcmp(x.points, y.points, points * sizeof(FT_Vector)), 0) << g;
+            ASSERT_EQ(std::memcmp(x.tags, y.tags, points), 0) << "glyph " << g;
+            ASSERT_EQ(std::memcmp(x.contours, y.contours, contours * sizeof(short)), 0) << g;
+        }
+        EXPECT_TRUE(has_table(a.get(), "fpgm"));
+        for (const auto& tag : {"fpgm", "prep", "cvt ", "hdmx", "VDMX", "LTSH"}) {
+            EXPECT_FALSE(has_table(b.get(), {tag[0], tag[1], tag[2], tag[3], '\0'})) << tag;
+        }
+        EXPECT_EQ(strip_hinting(*stripped), stripped);  // nothing left to take out
+    }
+}
+
+class EmbeddedSubsetTest : public TempDirTest {};
+
+// fontTools (Debian's python3-fonttools) reads every font file embedded in the PDF.
+TEST_F(EmbeddedSubsetTest, SubsetsInTheCardsCarryNoHintingAndTurkishStillCopies) {
+    pdf::register_report_fonts();
+    {
+        pdf::Canvas c({"", "", "", {2026, 3, 5, 9, 7, 0}});
+        c.set_font(pdf::font_regular, 12);
+        c.text_left(60, 700, "ğüşıöç İĞÜŞÖÇ Iı © 1.2");
+        c.set_font(pdf::font_bold, 22);
+        c.text_left(60, 650, "ÖĞRENCİ KİTAP OKUMA BAŞARI KARNESİ");
+        c.save("s.pdf");
+    }
+    EXPECT_NE(page_text("s.pdf", 1).find("ğüşıöç İĞÜŞÖÇ Iı © 1.2"), std::string::npos);
+    EXPECT_NE(page_text("s.pdf", 1).find("ÖĞRENCİ KİTAP OKUMA BAŞARI KARNESİ"), std::string::npos);
+    EXPECT_EQ(run_command("qpdf --check s.pdf").status, 0);
+
+    std::ofstream("check.py") << R"py(
+import io, re, sys, zlib
+from fontTools.ttLib import TTFont
+pdf = open("s.pdf", "rb").read()
+fonts = 0
+for m in re.finditer(rb"/Length1 (\d+)\s*>>\s*stream\r?\n", pdf):
+    data = zlib.decompressobj().decompress(pdf[m.end():])
+    assert len(data) == int(m.group(1)), "length"
+    font = TTFont(io.BytesIO(data))
+    left = [t for t in ("fpgm", "prep", "cvt ", "hdmx") if t in font]
+    assert not left, left
+    glyf = font["glyf"]
+    for name in font.getGlyphOrder():
+        g = glyf[name]
+        g.expand(glyf)
+        program = getattr(g, "program", None)
+        assert program is None or len(program.getBytecode()) == 0, name
+    fonts += 1
+print("fonts", fonts)
+)py";
+    CommandResult r = run_command("/usr/bin/python3 check.py");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("fonts 4"), std::string::npos) << r.output;
+}
+
+std::size_t get(const std::string& s, std::size_t at, std::size_t bytes) {
+    std::size_t v = 0;
+    for (std::size_t i = 0; i < bytes; ++i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+    return v;
+}
+
+void put(std::string& s, std::size_t at, std::size_t bytes, std::size_t v) {
+    for (std::size_t i = 0; i < bytes; ++i) {
+        s[at + i] = static_cast<char>(v >> (8 * (bytes - 1 - i)) & 0xFF);
+    }
+}
+
+// Offset of table `tag` in the font (0 when it has none).
+std::size_t table_at(const std::string& ttf, const char* tag) {
+    for (std::size_t i = 0; i < get(ttf, 4, 2); ++i) {
+        if (ttf.compare(12 + 16 * i, 4, tag) == 0) return get(ttf, 12 + 16 * i + 8, 4);
+    }
+    return 0;
+}
+
+TEST(FontStrip, RefusesFontsItCannotReadSafely) {
+    const std::string font = font_bytes("font/arial.ttf");
+    ASSERT_TRUE(strip_hinting(font));
+    const std::size_t head = table_at(font, "head"), loca = table_at(font, "loca"),
+                      glyf = table_at(font, "glyf");
+    ASSERT_TRUE(head > 0 && loca > 0 && glyf > 0);
+    ASSERT_EQ(get(font, head + 50, 2), 1u);  // long loca offsets
+    // The first simple glyph with points and the first composite glyph.
+    std::size_t simple = 0, composite = 0;
+    for (std::size_t g = 0; simple == 0 || composite == 0; ++g) {
+        const std::size_t start = get(font, loca + 4 * g, 4), end = get(font, loca + 4 * g + 4, 4);
+        if (end == start) continue;
+        const auto contours = static_cast<std::int16_t>(get(font, glyf + start, 2));
+        if (contours > 0 && simple == 0) simple = g;
+        if (contours < 0 && composite == 0) composite = g;
+    }
+    auto changed = [&](auto&& change) {
+        std::string s = font;
+        change(s);
+        return s;
+    };
+    auto glyph_start = [&](std::size_t g) { return glyf + get(font, loca + 4 * g, 4); };
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"shorter than its header", font.substr(0, 11)},
+        {"CFF outlines", "OTTO" + font.substr(4)},
+        {"font collection", "ttcf" + font.substr(4)},
+        {"directory past the end", changed([](std::string& s) { put(s, 4, 2, 0x7FFF); })},
+        {"table past the end", changed([&](std::string& s) { put(s, 12 + 12, 4, font.size()); })},
+        {"unknown loca format", changed([&](std::string& s) { put(s, head + 50, 2, 2); })},
+        {"glyph past the end of glyf",
+         changed([&](std::string& s) { put(s, loca + 4 * simple + 4, 4, 0x7FFFFFFF); })},
+        {"instructions past the end of their glyph", changed([&](std::string& s) {
+             const std::size_t at = glyph_start(simple);
+             const std::size_t contours = get(font, at, 2);
+             put(s, at + 10 + 2 * contours, 2, 0xFFFF);
+         })},
+        {"more points than the glyph holds", changed([&](std::string& s) {
+             const std::size_t at = glyph_start(simple);
+             const std::size_t contours = get(font, at, 2);
+             put(s, at + 10 + 2 * (contours - 1), 2, 0xFFF0);
+         })},
+        {"composite cut short", changed([&](std::string& s) {
+             put(s, loca + 4 * composite + 4, 4, get(font, loca + 4 * composite, 4) + 12);
+         })},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(strip_hinting(bytes));
+    }
+}
+
+}  // namespace
+}  // namespace orvelin::reports::testing

@@ -1,9 +1,9 @@
-// Text is laid out and drawn unhinted (advance widths from 'hmtx',
-// outlines as designed), so a font's hinting programs never run; yet cairo copies 'fpgm',
-// 'prep', 'cvt ' and every glyph's instructions into each embedded subset, where they are about
-// two thirds of the font data a card compresses and writes. Neither FreeType nor cairo can leave
-// them out, so the font is rewritten once in memory before it is loaded: the same tables minus
-// the hinting ones, and 'glyf' with each glyph's instructions removed ('loca' rebuilt to match).
+// Text is laid out and drawn unhinted (advance widths from 'hmtx', outlines as designed), so a
+// font's hinting programs never run; yet cairo copies 'fpgm', 'prep', 'cvt ' and every glyph's
+// instructions into each embedded subset, where they are about two thirds of the font data a
+// card compresses and writes. Neither FreeType nor cairo can leave them out, so the font is
+// rewritten once in memory before it is loaded: the same tables minus the hinting ones, and
+// 'glyf' with each glyph's instructions removed ('loca' rebuilt to match).
 
 #include "reports/pdf/font_strip.h"
 

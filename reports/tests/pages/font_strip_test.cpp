@@ -92,7 +92,7 @@ TEST(FontStrip, ReportFontsKeepEveryOutlineAndAdvanceWithoutTheirHintingTables) 
 class EmbeddedSubsetTest : public TempDirTest {};
 
 // fontTools (Debian's python3-fonttools) reads every font file embedded in the PDF.
-TEST_F(EmbeddedSubsetTest, SubsetsInTheCardsCarryNoHintingAndTurkishStillCopies) {
+TEST_F(EmbeddedSubsetTest, SubsetsCarryNoHintingAndTurkishStillCopies) {
     pdf::register_report_fonts();
     {
         pdf::Canvas c({"", "", "", {2026, 3, 5, 9, 7, 0}});
@@ -100,6 +100,9 @@ TEST_F(EmbeddedSubsetTest, SubsetsInTheCardsCarryNoHintingAndTurkishStillCopies)
         c.text_left(60, 700, "ğüşıöç İĞÜŞÖÇ Iı © 1.2");
         c.set_font(pdf::font_bold, 22);
         c.text_left(60, 650, "ÖĞRENCİ KİTAP OKUMA BAŞARI KARNESİ");
+        // "Arial" comes from the same file as the regular font: the same face, no more subsets.
+        c.set_font(pdf::font_plain, 10);
+        c.text_left(60, 600, "Arial: ğ ve a");
         c.save("s.pdf");
     }
     EXPECT_NE(page_text("s.pdf", 1).find("ğüşıöç İĞÜŞÖÇ Iı © 1.2"), std::string::npos);

@@ -14,7 +14,21 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Character classes of the scanner, looked up rather than compared one by one.
+struct CharClasses {
+    bool blank[256] = {};
+    bool ends_name[256] = {};  // ends an attribute name
+    constexpr CharClasses() {
+        for (const char c : {' ', '\t', '\n', '\r'}) {
+            blank[static_cast<unsigned char>(c)] = true;
+            ends_name[static_cast<unsigned char>(c)] = true;
+        }
+        for (const char c : {'=', '>', '/', '<'}) ends_name[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr CharClasses classes;
+
+bool is_blank(char c) { return classes.blank[static_cast<unsigned char>(c)]; }
 
 // A sheet of many records is mostly short markup and short texts, so the scanner looks at eight
 // bytes at a time where it can instead of one (or a library call per tag).
@@ -120,7 +134,7 @@ std::size_t read_start_tag(std::string_view xml, std::size_t pos, bool& empty,
             throw XmlSyntaxError("attribute without value", static_cast<std::size_t>(p - data));
         }
         const char* const name = p;
-        while (p < end && *p != '=' && *p != '>' && *p != '/' && *p != '<' && !is_blank(*p)) ++p;
+        while (p < end && !classes.ends_name[static_cast<unsigned char>(*p)]) ++p;
         const std::string_view attribute(name, static_cast<std::size_t>(p - name));
         while (p < end && is_blank(*p)) ++p;
         if (p >= end || *p != '=')
@@ -146,16 +160,24 @@ bool plain_text(const CellText& cell, bool has_special) {
            (type.size() == 3 && type[0] == 's' && type[1] == 't' && type[2] == 'r');
 }
 
-// Characters after which a text may need decoding: entities, carriage returns, _xHHHH_.
-struct SpecialChars {
-    bool table[256] = {};
-    constexpr SpecialChars() {
-        table[static_cast<unsigned char>('&')] = true;
-        table[static_cast<unsigned char>('\r')] = true;
-        table[static_cast<unsigned char>('_')] = true;
+// True when [p, end) holds '&', a carriage return or '_', after which a text may need decoding
+// (entities, line ends, _xHHHH_).
+bool has_special(const char* p, const char* end) {
+    if constexpr (little_endian) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t high = ones << 7;
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t word = load8(p);
+            const std::uint64_t a = word ^ (ones * '&');
+            const std::uint64_t r = word ^ (ones * '\r');
+            const std::uint64_t u = word ^ (ones * '_');
+            if ((((a - ones) & ~a) | ((r - ones) & ~r) | ((u - ones) & ~u)) & high) return true;
+        }
     }
-};
-constexpr SpecialChars special_chars;
+    for (; p < end; ++p)
+        if (*p == '&' || *p == '\r' || *p == '_') return true;
+    return false;
+}
 
 int parse_style(std::string_view text) {
     int value = 0;
@@ -274,9 +296,9 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
 }
 
 std::string_view TableReader::decoded(std::string_view raw, bool& special) {
-    for (const char c : raw)
-        if (special_chars.table[static_cast<unsigned char>(c)]) special = true;
-    if (!special || raw.find_first_of("&\r") == npos) return raw;
+    if (!has_special(raw.data(), raw.data() + raw.size())) return raw;
+    special = true;
+    if (raw.find_first_of("&\r") == npos) return raw;
     scratch_.clear();
     append_decoded(scratch_, raw);
     return scratch_;

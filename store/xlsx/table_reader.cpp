@@ -23,7 +23,8 @@ struct CharClasses {
             blank[static_cast<unsigned char>(c)] = true;
             ends_name[static_cast<unsigned char>(c)] = true;
         }
-        for (const char c : {'=', '>', '/', '<'}) ends_name[static_cast<unsigned char>(c)] = true;
+        for (const char c : {'=', '>', '/', '<', '"', '\''})
+            ends_name[static_cast<unsigned char>(c)] = true;
     }
 };
 constexpr CharClasses classes;
@@ -135,6 +136,8 @@ std::size_t read_start_tag(std::string_view xml, std::size_t pos, bool& empty,
         }
         const char* const name = p;
         while (p < end && !classes.ends_name[static_cast<unsigned char>(*p)]) ++p;
+        if (p == name)
+            throw XmlSyntaxError("bad attribute name", static_cast<std::size_t>(p - data));
         const std::string_view attribute(name, static_cast<std::size_t>(p - name));
         while (p < end && is_blank(*p)) ++p;
         if (p >= end || *p != '=')

@@ -22,14 +22,15 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 }
 
 zip_t* open_archive(const std::filesystem::path& path) {
+    int code = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (za != nullptr) return za;
+    // Only a failed open needs to know what is at the path, for its message.
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) throw StoreError("Dosya bulunamadı" + where(path));
     if (std::filesystem::is_directory(status))
         throw StoreError("Dosya değil, bir klasör" + where(path));
-    int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (za != nullptr) return za;
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     std::string reason = zip_error_strerror(&error);

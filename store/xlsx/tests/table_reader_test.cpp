@@ -177,6 +177,36 @@ TEST(TableReader, MalformedRowsAreRefused) {
     }
 }
 
+// Cut and altered sheets never crash the reader: every outcome is a table or a StoreError.
+TEST(TableReader, DamagedSheetTextGivesATableOrAFailure) {
+    TempDir dir;
+    const auto path = dir / "book.xlsx";
+    const std::string sheet = plain_sheet(
+        "<row r=\"1\" spans=\"1:3\"><c r=\"A1\" t=\"inlineStr\"><is><t>ad</t></is></c>"
+        "<c r=\"B1\" t=\"s\"><v>0</v></c></row><row r=\"2\"><c r=\"A2\" s=\"1\"><v>45383</v>"
+        "</c><c r=\"B2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> a&amp;b_x0041_ </t>"
+        "</is></c><c r=\"C2\"><f>1</f><v>2</v></c></row>");
+    const char replacements[] = {'<', '>', '/', '"', '\'', '=', ' ', '&', ';', '_', 'x', '\0'};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 600; ++i) {
+        std::string text = sheet;
+        if (i % 3 == 0) {
+            text.resize(next() % text.size());
+        } else {
+            for (int n = 0; n < 1 + i % 3; ++n)
+                text[next() % text.size()] = replacements[next() % sizeof replacements];
+        }
+        SCOPED_TRACE(text);
+        test::write_zip(path, two_sheet_book(text, "<si><t>a</t></si>"));
+        try {
+            const SheetTable table = read_sheet_table(path, "veriler");
+            for (const auto& record : table.records) EXPECT_EQ(record.size(), table.columns.size());
+        } catch (const StoreError&) {
+        }
+    }
+}
+
 // Flips one byte in the middle of the stored data of entry `name`.
 std::string damaged(std::string zip, const std::string& name) {
     for (std::size_t at = zip.find("PK\x03\x04"); at != std::string::npos;

@@ -79,21 +79,52 @@ bool holds_at(std::string_view xml, std::size_t pos, std::string_view what) {
     return true;
 }
 
-// The column of a reference such as "B12" in row `row` after column `previous`, for the usual
-// upper-case reference; 0 otherwise, and then cell_column gives the failure.
-int quick_column(std::string_view ref, int row, int previous) {
-    std::size_t i = 0;
-    int column = 0;
-    while (i < ref.size() && i < 3 && ref[i] >= 'A' && ref[i] <= 'Z')
-        column = column * 26 + (ref[i++] - 'A' + 1);
-    if (i == 0 || i == ref.size() || ref.size() - i > 7) return 0;
-    int number = 0;
-    for (std::size_t j = i; j < ref.size(); ++j) {
-        if (ref[j] < '0' || ref[j] > '9') return 0;
-        number = number * 10 + (ref[j] - '0');
+// Reads the start tag of a cell in the shape writers use, from just after its name: ` r="B12"`,
+// then perhaps ` s="3"` and ` t="inlineStr"`, then '>'. Sets `column`, the style and the type and
+// returns the position after the tag; npos for any other shape (which the general attribute
+// reader then reads, with its checks and failures).
+std::size_t quick_cell_tag(std::string_view xml, std::size_t pos, int row, int previous,
+                           CellText& cell, int& column) {
+    const char* const data = xml.data();
+    const char* const end = data + xml.size();
+    const char* p = data + pos;
+    auto attribute = [&](char name) {
+        if (end - p < 5 || p[0] != ' ' || p[1] != name || p[2] != '=' || p[3] != '"') return false;
+        p += 4;
+        return true;
+    };
+    if (!attribute('r')) return npos;
+    int letters = 0, col = 0;
+    for (; p < end && *p >= 'A' && *p <= 'Z' && letters < 3; ++p, ++letters)
+        col = col * 26 + (*p - 'A' + 1);
+    int digits = 0, number = 0;
+    for (; p < end && *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
+        number = number * 10 + (*p - '0');
+    if (letters == 0 || digits == 0 || p >= end || *p != '"' || number != row || col <= previous ||
+        col > max_columns)
+        return npos;
+    ++p;
+    int style = 0;
+    if (attribute('s')) {
+        int n = 0;
+        for (; p < end && *p >= '0' && *p <= '9' && n < 9; ++p, ++n)
+            style = style * 10 + (*p - '0');
+        if (n == 0 || p >= end || *p != '"') return npos;
+        ++p;
     }
-    if (number != row || column <= previous || column > max_columns) return 0;
-    return column;
+    std::string_view type;
+    if (attribute('t')) {
+        const char* const begin = p;
+        p = find_char(p, end, '"');
+        if (p >= end) return npos;
+        type = std::string_view(begin, static_cast<std::size_t>(p - begin));
+        ++p;
+    }
+    if (p >= end || *p != '>') return npos;
+    column = col;
+    cell.style = style;
+    cell.type = type;
+    return static_cast<std::size_t>(p + 1 - data);
 }
 
 // True when the markup at `pos` ('<') is a start tag of `name`.
@@ -164,18 +195,23 @@ bool plain_text(const CellText& cell, bool has_special) {
 }
 
 // True when [p, end) holds '&', a carriage return or '_', after which a text may need decoding
-// (entities, line ends, _xHHHH_).
-bool has_special(const char* p, const char* end) {
+// (entities, line ends, _xHHHH_). The text lies within a buffer that ends at `limit`, so the last
+// few bytes are read as one word too, with the bytes past `end` masked off.
+bool has_special(const char* p, const char* end, const char* limit) {
     if constexpr (little_endian) {
         constexpr std::uint64_t ones = 0x0101010101010101ull;
         constexpr std::uint64_t high = ones << 7;
-        for (; end - p >= 8; p += 8) {
-            const std::uint64_t word = load8(p);
+        const auto flags = [](std::uint64_t word) {
             const std::uint64_t a = word ^ (ones * '&');
             const std::uint64_t r = word ^ (ones * '\r');
             const std::uint64_t u = word ^ (ones * '_');
-            if ((((a - ones) & ~a) | ((r - ones) & ~r) | ((u - ones) & ~u)) & high) return true;
-        }
+            return (((a - ones) & ~a) | ((r - ones) & ~r) | ((u - ones) & ~u)) & high;
+        };
+        for (; end - p >= 8; p += 8)
+            if (flags(load8(p)) != 0) return true;
+        // A flag above the first true match can be false, but never one below it.
+        if (p < end && limit - p >= 8)
+            return (flags(load8(p)) & ((std::uint64_t{1} << (8 * (end - p))) - 1)) != 0;
     }
     for (; p < end; ++p)
         if (*p == '&' || *p == '\r' || *p == '_') return true;
@@ -228,23 +264,28 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
         pos = find_char(xml, pos, '<');
         if (pos == npos) throw XmlSyntaxError("unclosed row", xml.size());
         if (opens(xml, pos, names_.c)) {
-            std::string_view ref;
-            bool empty = false, has_ref = false;
+            const std::size_t after_name = pos + 1 + names_.c.size();
+            bool empty = false;
             CellText cell;
-            pos = read_start_tag(xml, pos + 1 + names_.c.size(), empty,
-                                 [&](std::string_view name, std::string_view value) {
-                                     if (name.size() != 1) return;
-                                     if (name[0] == 'r') {
-                                         ref = value;
-                                         has_ref = true;
-                                     } else if (name[0] == 't') {
-                                         cell.type = value;
-                                     } else if (name[0] == 's') {
-                                         cell.style = parse_style(value);
-                                     }
-                                 });
-            int column = has_ref ? quick_column(ref, row, previous) : 0;
-            if (column == 0) column = cell_column(ref, has_ref, row, previous);
+            int column = 0;
+            pos = quick_cell_tag(xml, after_name, row, previous, cell, column);
+            if (pos == npos) {
+                std::string_view ref;
+                bool has_ref = false;
+                pos = read_start_tag(xml, after_name, empty,
+                                     [&](std::string_view name, std::string_view value) {
+                                         if (name.size() != 1) return;
+                                         if (name[0] == 'r') {
+                                             ref = value;
+                                             has_ref = true;
+                                         } else if (name[0] == 't') {
+                                             cell.type = value;
+                                         } else if (name[0] == 's') {
+                                             cell.style = parse_style(value);
+                                         }
+                                     });
+                column = cell_column(ref, has_ref, row, previous);
+            }
             previous = column;
             has_cells = true;
             bool special = false;
@@ -298,8 +339,8 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
     return pos;
 }
 
-std::string_view TableReader::decoded(std::string_view raw, bool& special) {
-    if (!has_special(raw.data(), raw.data() + raw.size())) return raw;
+std::string_view TableReader::decoded(std::string_view raw, const char* limit, bool& special) {
+    if (!has_special(raw.data(), raw.data() + raw.size(), limit)) return raw;
     special = true;
     if (raw.find_first_of("&\r") == npos) return raw;
     scratch_.clear();
@@ -334,7 +375,8 @@ std::size_t TableReader::read_value(std::string_view xml, std::size_t pos, CellT
     if (close != nullptr) {
         const std::size_t lt = find_char(xml, text_begin, '<');
         if (lt != npos && holds_at(xml, lt, *close)) {
-            cell.text = decoded(xml.substr(text_begin, lt - text_begin), special);
+            cell.text =
+                decoded(xml.substr(text_begin, lt - text_begin), xml.data() + xml.size(), special);
             cell.has_value = true;
             return lt + close->size();
         }

@@ -30,7 +30,8 @@ class TableReader {
     // Reads a cell's content from just after its start tag; fills `cell` and sets `special`
     // when its text had something decoded or may hold _xHHHH_.
     std::size_t read_value(std::string_view xml, std::size_t pos, CellText& cell, bool& special);
-    std::string_view decoded(std::string_view raw, bool& special);
+    // `raw` with entities and line ends decoded; `limit` is the end of the text around it.
+    std::string_view decoded(std::string_view raw, const char* limit, bool& special);
 
     const CellNames& names_;
     const CellContext& context_;

@@ -74,6 +74,21 @@ TEST_F(SonKaydiSilTest, AnsweringYesRemovesOnlyTheLastRecord) {
     EXPECT_EQ(again.sheet("veriler").password_hash(), "");
 }
 
+TEST_F(SonKaydiSilTest, ColumnsBeyondTheHeaderAreCarriedAlong) {
+    write_template();
+    save("Ali", "Momo", {2026, 1, 5});
+    save("Can", "1984", {2025, 9, 1});
+    {  // a note the teacher typed right of the date column in a spreadsheet program
+        store::Workbook wb = store::Workbook::load(store::file_path);
+        wb.sheet("veriler").set_cell(2, 5, t("iade edildi"));
+        wb.save(store::file_path);
+    }
+    w_.answers = {true};
+    son_kaydi_sil(w_);
+    EXPECT_EQ(records("veriler"),
+              (Rows{{t("Momo"), t("Ali"), t("05.01.2026"), store::Cell{}, t("iade edildi")}}));
+}
+
 TEST_F(SonKaydiSilTest, OneRecordThenNothingLeft) {
     write_template();
     save("Ali", "Momo", {2026, 1, 5});

@@ -292,28 +292,32 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
             if (!empty) pos = read_value(xml, pos, cell, special);
             if (!cell.has_value) continue;
             if (plain_text(cell, special)) {
-                // Text as this program writes it: no conversion, straight into its place.
+                // Text as this program writes it: no conversion, straight into its place. An
+                // empty text holds no value, like an empty cell.
+                if (cell.text.empty()) continue;
                 if (header) {
                     auto& columns = table_.columns;
                     if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
                     columns[column - 1].assign(cell.text);
                 } else {
                     any_ = true;
-                    if (static_cast<std::size_t>(column) <= width_)
-                        record_[column - 1].emplace<std::string>(cell.text);
+                    widen_to(static_cast<std::size_t>(column));
+                    record_[column - 1].emplace<std::string>(cell.text);
                 }
                 continue;
             }
             Cell value = cell_value(cell, row, column, context_);
             if (is_missing(value)) continue;
+            if (const auto* text = std::get_if<std::string>(&value); text && text->empty())
+                continue;
             if (header) {
                 auto& columns = table_.columns;
                 if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
                 columns[column - 1] = text_form(value);
             } else {
                 any_ = true;
-                if (static_cast<std::size_t>(column) <= width_)
-                    record_[column - 1] = std::move(value);
+                widen_to(static_cast<std::size_t>(column));
+                record_[column - 1] = std::move(value);
             }
         } else if (const std::size_t end = closes(xml, pos, names_.row); end != npos) {
             pos = end;
@@ -337,6 +341,16 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
         any_ = false;
     }
     return pos;
+}
+
+void TableReader::widen_to(std::size_t width) {
+    // Values right of the last header name still belong to the records (a rewrite of the sheet
+    // must not lose them): such columns get an empty name.
+    if (width <= width_) return;
+    width_ = width;
+    table_.columns.resize(width_);
+    for (auto& record : table_.records) record.resize(width_, Cell{Missing{}});
+    record_.resize(width_, Cell{Missing{}});
 }
 
 std::string_view TableReader::decoded(std::string_view raw, const char* limit, bool& special) {

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the rows of a worksheet straight into a table in one pass over the sheet text: the
-// first row with cells gives the column names, every later row a record. The common cell
-// shapes are read in place without the general tokenizer; anything else in a row takes the
+// first row with cells gives the column names, every later row a record. Empty texts hold no
+// value; a value right of the last column name widens the table by an unnamed column. The common
+// cell shapes are read in place without the general tokenizer; anything else in a row takes the
 // general path, so the result is the same for every well-formed sheet.
 
 #include <cstddef>
@@ -30,6 +31,8 @@ class TableReader {
     // Reads a cell's content from just after its start tag; fills `cell` and sets `special`
     // when its text had something decoded or may hold _xHHHH_.
     std::size_t read_value(std::string_view xml, std::size_t pos, CellText& cell, bool& special);
+    // Makes room for a value in column `width` (1-based) of a record.
+    void widen_to(std::size_t width);
     // `raw` with entities and line ends decoded; `limit` is the end of the text around it.
     std::string_view decoded(std::string_view raw, const char* limit, bool& special);
 

@@ -175,8 +175,10 @@ TEST(SpreadsheetProgramWorkbook, ReadsSharedRichAndDateCells) {
     const auto path = dir / "book.xlsx";
     test::write_zip(path, spreadsheet_program_parts());
     const SheetTable table = read_sheet_table(path, "veriler");
-    EXPECT_EQ(table.columns, (std::vector<std::string>{"kitaplar", "okuyanlar", "tarih"}));
+    // D2 holds a formula's value right of the last name: kept in a column without a name.
+    EXPECT_EQ(table.columns, (std::vector<std::string>{"kitaplar", "okuyanlar", "tarih", ""}));
     ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.records[0][3], Cell(2.0));
     EXPECT_EQ(table.records[0][0], Cell(std::string("Çalıkuşu")));
     EXPECT_EQ(table.records[0][1], Cell(std::string("Ayşe ")));
     EXPECT_EQ(table.records[0][2], Cell(DateTime{2024, 4, 1}));

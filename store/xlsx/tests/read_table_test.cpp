@@ -58,15 +58,17 @@ TEST(ReadSheetTable, ValuesRowsAndDates) {
     test::write_zip(path, book_with(data, false));
     SheetTable t = read_sheet_table(path, "veriler");
     EXPECT_EQ(t.sheet_name, "veriler");
-    EXPECT_EQ(t.columns, (std::vector<std::string>{"a", "b", "c"}));
+    // D4 holds a value right of the last name: it is kept, in a column without a name.
+    EXPECT_EQ(t.columns, (std::vector<std::string>{"a", "b", "c", ""}));
     ASSERT_EQ(t.size(), 3u);  // rows 2-4; the empty row 3 between records counts, 5-6 do not
     EXPECT_EQ(t.records[0][0], Cell(DateTime{2024, 4, 1}));
     EXPECT_EQ(t.records[0][1], Cell(1.5));
     EXPECT_EQ(t.records[0][2], Cell(DateTime{1900, 3, 1, 6, 0, 0}));
-    EXPECT_EQ(t.records[1], (std::vector<Cell>{Missing{}, Missing{}, Missing{}}));
+    EXPECT_EQ(t.records[1], (std::vector<Cell>{Missing{}, Missing{}, Missing{}, Missing{}}));
     EXPECT_EQ(t.records[2][0], Cell(Missing{}));
     EXPECT_EQ(t.records[2][1], Cell(DateTime{2024, 2, 29, 10, 20, 30}));
     EXPECT_EQ(t.records[2][2], Cell(Missing{}));  // a formula without a stored result
+    EXPECT_EQ(t.records[2][3], Cell(9.0));
 
     test::write_zip(path, book_with(data, true));
     t = read_sheet_table(path, "veriler");

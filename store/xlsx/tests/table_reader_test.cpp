@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "store/workbook.h"
 #include "store/xlsx/tests/test_support.h"
 
@@ -58,18 +60,36 @@ std::string plain_sheet(const std::string& data) {
     return "<worksheet xmlns=\"" + main_ns + "\"><sheetData>" + data + "</sheetData></worksheet>";
 }
 
-// The cells of "veriler" as the edit path reads them, header row 1 and records below.
+// The cells of "veriler" as the edit path reads them, header row 1 and records below, seen as a
+// table sees them: an empty text holds no value, rows without values at the end are no records,
+// and a value right of the last column name widens the table by an unnamed column.
 void expect_same_as_cell_reader(const std::filesystem::path& path, const SheetTable& table) {
     Workbook book = Workbook::load(path);
     Sheet sheet = book.sheet("veriler");
+    auto holds_value = [](const Cell& cell) {
+        return !is_missing(cell) && !(is_text(cell) && std::get<std::string>(cell).empty());
+    };
     std::vector<std::string> header;
     for (int c = 1; c <= sheet.last_column(); ++c) {
         const Cell cell = sheet.cell(1, c);
         header.push_back(is_missing(cell) ? std::string() : text_form(cell));
     }
     while (!header.empty() && header.back().empty()) header.pop_back();
+    auto rows = sheet.rows_from_row2(sheet.last_column());
+    std::size_t width = header.size();
+    for (auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (!holds_value(row[c]))
+                row[c] = Missing{};
+            else
+                width = std::max(width, c + 1);
+        }
+    }
+    for (auto& row : rows) row.resize(width, Missing{});
+    while (!rows.empty() && std::none_of(rows.back().begin(), rows.back().end(), holds_value))
+        rows.pop_back();
+    header.resize(width);
     EXPECT_EQ(table.columns, header);
-    const auto rows = sheet.rows_from_row2(static_cast<int>(header.size()));
     ASSERT_EQ(table.records.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(table.records[i], rows[i]) << i;
 }
@@ -128,9 +148,12 @@ TEST(TableReader, EveryCellShapeReadsAsTheCellReaderReadsIt) {
         SCOPED_TRACE(c.what);
         test::write_zip(path, two_sheet_book(plain_sheet(header + c.data), strings));
         const SheetTable table = read_sheet_table(path, "veriler");
-        EXPECT_EQ(table.columns, (std::vector<std::string>{"a", "paylaşılan", "c"}));
+        EXPECT_EQ(std::vector<std::string>(table.columns.begin(), table.columns.begin() + 3),
+                  (std::vector<std::string>{"a", "paylaşılan", "c"}));
         ASSERT_FALSE(table.records.empty());
-        EXPECT_EQ(table.records[0], c.record);
+        ASSERT_GE(table.records[0].size(), 3u);
+        EXPECT_EQ(std::vector<Cell>(table.records[0].begin(), table.records[0].begin() + 3),
+                  c.record);
         expect_same_as_cell_reader(path, table);
     }
 
@@ -146,6 +169,27 @@ TEST(TableReader, EveryCellShapeReadsAsTheCellReaderReadsIt) {
     test::write_zip(
         path, two_sheet_book("<worksheet xmlns=\"" + main_ns + "\"><sheetData/></worksheet>"));
     EXPECT_TRUE(read_sheet_table(path, "veriler").columns.empty());
+}
+
+TEST(TableReader, EmptyTextsHoldNoValueAndValuesRightOfTheHeaderAreKept) {
+    TempDir dir;
+    const auto path = dir / "book.xlsx";
+    test::write_zip(
+        path,
+        two_sheet_book(
+            plain_sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>kitaplar</t></is></c>"
+                        "<c r=\"B1\" t=\"inlineStr\"><is><t>okuyanlar</t></is></c></row>"
+                        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Momo</t></is></c>"
+                        "<c r=\"B2\" t=\"s\"><v>0</v></c><c r=\"D2\" t=\"inlineStr\"><is>"
+                        "<t>not</t></is></c></row>"
+                        "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t/></is></c></row>"),
+            "<si><t></t></si>"));
+    const SheetTable table = read_sheet_table(path, "veriler");
+    EXPECT_EQ(table.columns, (std::vector<std::string>{"kitaplar", "okuyanlar", "", ""}));
+    // The empty shared string is missing, and the row holding only an empty text is no record.
+    EXPECT_EQ(table.records, (std::vector<std::vector<Cell>>{
+                                 {std::string("Momo"), Missing{}, Missing{}, std::string("not")}}));
+    expect_same_as_cell_reader(path, table);
 }
 
 TEST(TableReader, MalformedRowsAreRefused) {

@@ -1,5 +1,7 @@
 #include "common/typed_text.h"
 
+#include "common/utf8.h"
+
 namespace orvelin {
 namespace {
 
@@ -31,17 +33,9 @@ bool is_space_code_point(char32_t c) {
 
 // Length in bytes of a whitespace code point starting at s[i], 0 when there is none.
 std::size_t space_at(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) return is_space_code_point(b) ? 1 : 0;
-    std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (len == 0 || i + len > s.size()) return 0;
-    char32_t c = b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto cont = static_cast<unsigned char>(s[i + k]);
-        if ((cont & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (cont & 0x3F);
-    }
-    return is_space_code_point(c) ? len : 0;
+    char32_t c = 0;
+    const std::size_t n = utf8::decode(s, i, c);
+    return n != 0 && is_space_code_point(c) ? n : 0;
 }
 
 // Length in bytes of a whitespace code point that ends just before s[end], 0 when none.

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "common/utf8.h"
 #include "store/paths.h"
 
 namespace orvelin::reports {
@@ -10,28 +11,6 @@ namespace {
 
 constexpr std::string_view card_suffix = "_Karne.pdf";
 constexpr std::size_t max_file_name_bytes = 255;  // ext4 bytes; NTFS UTF-16 units are fewer
-
-// Length of the UTF-8 sequence at s[i] and its code point, or 0 when it is not UTF-8.
-std::size_t decode(std::string_view s, std::size_t i, char32_t& c) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b = byte(i);
-    std::size_t n = b < 0x80             ? 1
-                    : (b & 0xE0) == 0xC0 ? 2
-                    : (b & 0xF0) == 0xE0 ? 3
-                    : (b & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if ((n == 2 && c < 0x80) || (n == 3 && c < 0x800) || (n == 4 && c < 0x10000) || c > 0x10FFFF ||
-        (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0;
-    }
-    return n;
-}
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
@@ -63,7 +42,7 @@ std::string printable(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size();) {
         char32_t c = 0;
-        std::size_t n = decode(name, i, c);
+        std::size_t n = utf8::decode(name, i, c);
         if (n != 0 && !is_control(c)) {
             out.append(name.substr(i, n));
             i += n;
@@ -86,7 +65,7 @@ std::string printable(std::string_view name) {
 std::string karne_adi_sorunu(std::string_view ad) {
     for (std::size_t i = 0; i < ad.size();) {
         char32_t c = 0;
-        std::size_t n = decode(ad, i, c);
+        std::size_t n = utf8::decode(ad, i, c);
         if (n == 0) return "ad geçerli UTF-8 metin değil";
         if (c == '/' || c == '\\') return "ad klasör ayırıcı içeriyor";
         if (is_control(c)) return "ad denetim karakteri içeriyor";

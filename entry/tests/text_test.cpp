@@ -21,6 +21,7 @@ TEST(Trim, RemovesWhitespaceAtBothEndsOnly) {
         {"İ", "İ"},  // a lead byte alone is not whitespace
         {"a\xC2", "a\xC2"},
         {"\x80", "\x80"},
+        {"\xC0\xA0x\xE0\x80\xA0", "\xC0\xA0x\xE0\x80\xA0"},  // overlong spaces are not UTF-8
         {"\xE2\x80\x8B"
          "x",
          "\xE2\x80\x8B"

@@ -5,6 +5,7 @@
 #include <new>
 #include <numbers>
 
+#include "common/utf8.h"
 #include "reports/pdf/file_output.h"
 #include "reports/pdf/font_registry.h"
 #include "reports/pdf/pdf_error.h"
@@ -27,20 +28,8 @@ std::string pdf_date(const store::DateTime& t) {
 
 // Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one.
 std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    if (c < 0x80) return 1;
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (n == 0 || c > 0xF4 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    }
-    unsigned char c1 = byte(i + 1);
-    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogates
-    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
-    if (c == 0xF4 && c1 >= 0x90) return 0;  // beyond U+10FFFF
-    return n;
+    char32_t c = 0;
+    return utf8::decode(s, i, c);
 }
 
 bool is_valid_utf8(std::string_view s) {

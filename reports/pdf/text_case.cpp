@@ -2,26 +2,10 @@
 
 #include <initializer_list>
 
+#include "common/utf8.h"
+
 namespace orvelin::reports::pdf {
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 bool in(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 bool odd(char32_t c) { return (c & 1) != 0; }
@@ -33,7 +17,7 @@ bool odd(char32_t c) { return (c & 1) != 0; }
 // one function.
 void append_upper(std::string& out, char32_t c) {
     auto put = [&](std::initializer_list<char32_t> cs) {
-        for (char32_t x : cs) append_utf8(out, x);
+        for (char32_t x : cs) utf8::append(out, x);
     };
     char32_t u = c;
     if (in(c, 'a', 'z')) {
@@ -149,7 +133,7 @@ void append_upper(std::string& out, char32_t c) {
     } else if (in(c, 0xFF41, 0xFF5A)) {  // full-width Latin
         u = c - 32;
     }
-    append_utf8(out, u);
+    utf8::append(out, u);
 }
 
 }  // namespace
@@ -157,26 +141,11 @@ void append_upper(std::string& out, char32_t c) {
 std::string unicode_upper(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 4);
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     for (std::size_t i = 0; i < text.size();) {
-        unsigned char b = byte(i);
-        std::size_t n = b < 0x80             ? 1
-                        : (b & 0xE0) == 0xC0 ? 2
-                        : (b & 0xF0) == 0xE0 ? 3
-                        : (b & 0xF8) == 0xF0 ? 4
-                                             : 0;
-        bool valid = n != 0 && i + n <= text.size();
-        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; valid && k < n; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80) valid = false;
-            c = (c << 6) | (byte(i + k) & 0x3F);
-        }
-        if (valid && ((n == 2 && c < 0x80) || (n == 3 && c < 0x800) ||
-                      (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))) {
-            valid = false;  // overlong form or not a character
-        }
-        if (!valid) {  // not UTF-8: keep the byte
-            out += static_cast<char>(b);
+        char32_t c = 0;
+        const std::size_t n = utf8::decode(text, i, c);
+        if (n == 0) {  // not UTF-8: keep the byte
+            out += text[i];
             i += 1;
             continue;
         }

@@ -1,6 +1,6 @@
 #include "store/xlsx/ooxml_text.h"
 
-#include <cstdint>
+#include "common/utf8.h"
 
 namespace orvelin::store::xlsx {
 namespace {
@@ -24,54 +24,6 @@ std::size_t escape_at(std::string_view s, std::size_t i, unsigned& unit) {
     return 7;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at `i`; returns its length, or 0 when invalid.
-std::size_t decode_utf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr std::uint32_t min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
 void append_escape(std::string& out, unsigned unit) {
     static constexpr char digits[] = "0123456789ABCDEF";
     out += "_x";
@@ -91,8 +43,8 @@ std::string escape_ooxml_text(std::string_view text) {
             ++i;
             continue;
         }
-        std::uint32_t cp = 0;
-        const std::size_t len = decode_utf8(text, i, cp);
+        char32_t cp = 0;
+        const std::size_t len = utf8::decode(text, i, cp);
         if (len == 0) {
             out += "\xEF\xBF\xBD";
             ++i;
@@ -120,7 +72,7 @@ std::string unescape_ooxml_text(std::string_view text) {
             continue;
         }
         i += 7;
-        std::uint32_t cp = unit;
+        char32_t cp = unit;
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             unsigned low = 0;
             if (escape_at(text, i, low) != 0 && low >= 0xDC00 && low <= 0xDFFF) {
@@ -132,7 +84,7 @@ std::string unescape_ooxml_text(std::string_view text) {
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        append_utf8(out, cp);
+        utf8::append(out, cp);
     }
     return out;
 }

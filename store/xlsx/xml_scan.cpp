@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/utf8.h"
+
 namespace orvelin::store::xlsx {
 namespace {
 
@@ -12,24 +14,6 @@ std::size_t find_or_throw(std::string_view xml, std::string_view what, std::size
     const auto at = xml.find(what, from);
     if (at == std::string_view::npos) throw XmlSyntaxError("unterminated markup", begin);
     return at;
-}
-
-void append_code_point(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -167,7 +151,7 @@ void append_decoded(std::string& out, std::string_view raw) {
                 cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
                 if (cp > 0x10FFFF) throw XmlSyntaxError("bad character reference", i);
             }
-            append_code_point(out, cp);
+            utf8::append(out, cp);
         } else {
             throw XmlSyntaxError("unknown entity", i);
         }

@@ -151,6 +151,8 @@ void append_decoded(std::string& out, std::string_view raw) {
                 cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
                 if (cp > 0x10FFFF) throw XmlSyntaxError("bad character reference", i);
             }
+            // A surrogate is no character and has no UTF-8 form.
+            if (cp >= 0xD800 && cp <= 0xDFFF) throw XmlSyntaxError("bad character reference", i);
             utf8::append(out, cp);
         } else {
             throw XmlSyntaxError("unknown entity", i);

@@ -204,8 +204,9 @@ TEST(TableReader, MalformedRowsAreRefused) {
         "<row r=\"1\"><c r=\"A1\" t=\"s</c></row>",                 // attribute not closed
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>",  // closed twice
         "<row r=\"1\"><c r=\"A1\"><v>1 &nbsp;</v></c></row>",       // unknown entity
-        "<row r=\"1\"><extLst><ext></extLst></row>",                // skipped element open
-        "<row r=\"x\"><c><v>1</v></c></row>",                       // bad row number
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#xD800;</t></is></c></row>",  // surrogate
+        "<row r=\"1\"><extLst><ext></extLst></row>",  // skipped element open
+        "<row r=\"x\"><c><v>1</v></c></row>",         // bad row number
     };
     for (const std::string& data : cases) {
         SCOPED_TRACE(data);

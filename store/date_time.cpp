@@ -75,6 +75,14 @@ long whole_days_between(const DateTime& a, const DateTime& b) {
 }
 
 std::string format_date_time(const DateTime& t, const std::string& layout) {
+    struct Field {
+        char directive;
+        int DateTime::*member;
+        int width;
+    };
+    static constexpr Field fields[] = {{'d', &DateTime::day, 2},    {'m', &DateTime::month, 2},
+                                       {'Y', &DateTime::year, 4},   {'H', &DateTime::hour, 2},
+                                       {'M', &DateTime::minute, 2}, {'S', &DateTime::second, 2}};
     std::string out;
     out.reserve(layout.size() + 8);
     char buf[16];
@@ -84,35 +92,16 @@ std::string format_date_time(const DateTime& t, const std::string& layout) {
             continue;
         }
         const char f = layout[++i];
-        int n = 0;
-        switch (f) {
-            case 'd':
-                n = std::snprintf(buf, sizeof buf, "%02d", t.day);
-                break;
-            case 'm':
-                n = std::snprintf(buf, sizeof buf, "%02d", t.month);
-                break;
-            case 'Y':
-                n = std::snprintf(buf, sizeof buf, "%04d", t.year);
-                break;
-            case 'H':
-                n = std::snprintf(buf, sizeof buf, "%02d", t.hour);
-                break;
-            case 'M':
-                n = std::snprintf(buf, sizeof buf, "%02d", t.minute);
-                break;
-            case 'S':
-                n = std::snprintf(buf, sizeof buf, "%02d", t.second);
-                break;
-            case '%':
-                out += '%';
-                continue;
-            default:  // unknown directives stay as written
-                out += '%';
-                out += f;
-                continue;
+        const Field* field = nullptr;
+        for (const Field& candidate : fields)
+            if (candidate.directive == f) field = &candidate;
+        if (field != nullptr) {
+            const int n = std::snprintf(buf, sizeof buf, "%0*d", field->width, t.*field->member);
+            out.append(buf, static_cast<std::size_t>(n));
+        } else {
+            out += '%';
+            if (f != '%') out += f;  // unknown directives stay as written
         }
-        out.append(buf, static_cast<std::size_t>(n));
     }
     return out;
 }

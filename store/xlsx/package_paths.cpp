@@ -75,6 +75,11 @@ std::vector<Relationship> parse_relationships(std::string_view xml, const std::s
                                               const std::string& file) {
     pugi::xml_document doc;
     parse_part(doc, xml, rels_part, file);
+    return relationships_of(doc, source_part);
+}
+
+std::vector<Relationship> relationships_of(const pugi::xml_document& doc,
+                                           const std::string& source_part) {
     std::vector<Relationship> rels;
     for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling()) {
         if (local_name_of(r) != "Relationship") continue;

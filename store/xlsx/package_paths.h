@@ -34,6 +34,9 @@ struct Relationship {
 std::vector<Relationship> parse_relationships(std::string_view xml, const std::string& source_part,
                                               const std::string& rels_part,
                                               const std::string& file);
+// The relationships of an already parsed relationships part.
+std::vector<Relationship> relationships_of(const pugi::xml_document& doc,
+                                           const std::string& source_part);
 // The first relationship whose type ends with "/" + `kind`.
 std::optional<Relationship> find_relationship(const std::vector<Relationship>& rels,
                                               std::string_view kind);

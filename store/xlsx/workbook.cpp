@@ -57,8 +57,7 @@ Workbook::Impl::Impl(const std::filesystem::path& path)
     if (const auto name = package_.find_name(workbook_rels_part_)) {
         workbook_rels_part_ = *name;
         parse_part(rels_, package_.data(workbook_rels_part_), workbook_rels_part_, file_);
-        rels = parse_relationships(package_.data(workbook_rels_part_), workbook_part_,
-                                   workbook_rels_part_, file_);
+        rels = relationships_of(rels_, workbook_part_);
     } else {
         const std::string empty =
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "

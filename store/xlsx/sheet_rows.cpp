@@ -239,30 +239,10 @@ CellNames::CellNames(const std::string& prefix)
 
 namespace {
 
-bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
-
-}  // namespace
-
+// The r, t and s attributes of a cell's start tag (t stays empty and s 0 when absent).
 void parse_cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_ref,
                            std::string_view& type, int& style) {
-    std::size_t i = 0;
-    while (true) {
-        while (i < attrs.size() && is_blank(attrs[i])) ++i;
-        if (i >= attrs.size()) return;
-        const std::size_t name_begin = i;
-        while (i < attrs.size() && !is_blank(attrs[i]) && attrs[i] != '=') ++i;
-        const std::string_view name = attrs.substr(name_begin, i - name_begin);
-        while (i < attrs.size() && is_blank(attrs[i])) ++i;
-        if (i >= attrs.size() || attrs[i] != '=')
-            throw XmlSyntaxError("attribute without value", i);
-        ++i;
-        while (i < attrs.size() && is_blank(attrs[i])) ++i;
-        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
-            throw XmlSyntaxError("unquoted attribute value", i);
-        const char quote = attrs[i++];
-        const auto close = attrs.find(quote, i);
-        if (close == std::string_view::npos) throw XmlSyntaxError("unterminated attribute", i);
-        const std::string_view value = attrs.substr(i, close - i);
+    for_each_attribute(attrs, [&](std::string_view name, std::string_view value) {
         if (name == "r") {
             ref = value;
             has_ref = true;
@@ -271,9 +251,11 @@ void parse_cell_attributes(std::string_view attrs, std::string_view& ref, bool& 
         } else if (name == "s") {
             style = parse_int(value, 0);
         }
-        i = close + 1;
-    }
+        return false;
+    });
 }
+
+}  // namespace
 
 int cell_column(std::string_view ref, bool has_ref, int row, int previous) {
     int column = 0;

@@ -77,9 +77,6 @@ struct RowOrder {
     int next(const std::optional<std::string_view>& r);
 };
 
-// The r, t and s attributes of a cell's start tag (t stays empty and s 0 when absent).
-void parse_cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_ref,
-                           std::string_view& type, int& style);
 // The column of a cell in row `row` after a cell in column `previous` (0 for the first);
 // throws SheetDataError when the reference is malformed, in another row or out of order.
 int cell_column(std::string_view ref, bool has_ref, int row, int previous);

@@ -7,8 +7,6 @@
 namespace orvelin::store::xlsx {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 std::size_t find_or_throw(std::string_view xml, std::string_view what, std::size_t from,
                           std::size_t begin) {
     const auto at = xml.find(what, from);
@@ -50,7 +48,7 @@ bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
         const bool closing = second == '/';
         std::size_t i = lt + (closing ? 2 : 1);
         const std::size_t name_begin = i;
-        while (i < xml.size() && !is_space(xml[i]) && xml[i] != '>' && xml[i] != '/') ++i;
+        while (i < xml.size() && !is_xml_space(xml[i]) && xml[i] != '>' && xml[i] != '/') ++i;
         if (i == name_begin) throw XmlSyntaxError("element without a name", lt);
         tag.name = xml.substr(name_begin, i - name_begin);
         const std::size_t attrs_begin = i;
@@ -84,26 +82,12 @@ bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
 }
 
 std::optional<std::string_view> find_attribute(std::string_view attrs, std::string_view name) {
-    std::size_t i = 0;
-    while (true) {
-        while (i < attrs.size() && is_space(attrs[i])) ++i;
-        if (i >= attrs.size()) return std::nullopt;
-        const std::size_t name_begin = i;
-        while (i < attrs.size() && !is_space(attrs[i]) && attrs[i] != '=') ++i;
-        const std::string_view attr_name = attrs.substr(name_begin, i - name_begin);
-        while (i < attrs.size() && is_space(attrs[i])) ++i;
-        if (i >= attrs.size() || attrs[i] != '=')
-            throw XmlSyntaxError("attribute without value", i);
-        ++i;
-        while (i < attrs.size() && is_space(attrs[i])) ++i;
-        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
-            throw XmlSyntaxError("unquoted attribute value", i);
-        const char quote = attrs[i++];
-        const auto close = attrs.find(quote, i);
-        if (close == std::string_view::npos) throw XmlSyntaxError("unterminated attribute", i);
-        if (attr_name == name) return attrs.substr(i, close - i);
-        i = close + 1;
-    }
+    std::optional<std::string_view> found;
+    for_each_attribute(attrs, [&](std::string_view attr_name, std::string_view value) {
+        if (attr_name == name) found = value;
+        return found.has_value();
+    });
+    return found;
 }
 
 void append_decoded(std::string& out, std::string_view raw) {

@@ -31,6 +31,34 @@ struct XmlTag {
 // is left. Throws XmlSyntaxError on unterminated or malformed markup.
 bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag);
 
+inline bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Calls `on_attribute(name, raw_value)` for the attributes of a tag's attribute text in order,
+// until it returns true. Throws XmlSyntaxError on malformed attribute text.
+template <typename OnAttribute>
+void for_each_attribute(std::string_view attrs, OnAttribute&& on_attribute) {
+    std::size_t i = 0;
+    while (true) {
+        while (i < attrs.size() && is_xml_space(attrs[i])) ++i;
+        if (i >= attrs.size()) return;
+        const std::size_t name_begin = i;
+        while (i < attrs.size() && !is_xml_space(attrs[i]) && attrs[i] != '=') ++i;
+        const std::string_view name = attrs.substr(name_begin, i - name_begin);
+        while (i < attrs.size() && is_xml_space(attrs[i])) ++i;
+        if (i >= attrs.size() || attrs[i] != '=')
+            throw XmlSyntaxError("attribute without value", i);
+        ++i;
+        while (i < attrs.size() && is_xml_space(attrs[i])) ++i;
+        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
+            throw XmlSyntaxError("unquoted attribute value", i);
+        const char quote = attrs[i++];
+        const auto close = attrs.find(quote, i);
+        if (close == std::string_view::npos) throw XmlSyntaxError("unterminated attribute", i);
+        if (on_attribute(name, attrs.substr(i, close - i))) return;
+        i = close + 1;
+    }
+}
+
 // The raw (still escaped) value of attribute `name`, if present.
 std::optional<std::string_view> find_attribute(std::string_view attrs, std::string_view name);
 

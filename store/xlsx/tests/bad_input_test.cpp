@@ -28,14 +28,8 @@ std::map<std::string, std::string> one_sheet_book(
              " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
              "<sheets><sheet name=\"veriler\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "sharedStrings\" Target=\"sharedStrings.xml\"/>"
-         "</Relationships>"},
+         test::workbook_rels(
+             {{"worksheet", "worksheets/sheet1.xml"}, {"sharedStrings", "sharedStrings.xml"}})},
         {"xl/sharedStrings.xml", "<sst " + main_ns + ">" + strings + "</sst>"},
         {"xl/worksheets/sheet1.xml",
          "<worksheet " + main_ns + "><sheetData>" + sheet_data + "</sheetData></worksheet>"},

@@ -43,25 +43,24 @@ TEST_F(InPlaceEdit, AppendToProtectedSheetKeepsItsProtectionAndLook) {
     EXPECT_EQ(table.records[0][1], Cell(std::string("=1+1")));
     EXPECT_EQ(table.records[0][2], Cell(std::string(" Ali ")));
 
-    const auto result = test::run_python(
-        "-cimport json,sys\n"
-        "from openpyxl import load_workbook\n"
-        "ws = load_workbook(sys.argv[1])['veriler']\n"
-        "p = ws.protection\n"
-        "c = ws['B2']\n"
-        "assert [x.value for x in ws[2]] == ['1984', '=1+1', ' Ali '], [x.value for x in ws[2]]\n"
-        "assert all(x.data_type == 's' for x in ws[2]), [x.data_type for x in ws[2]]\n"
-        "assert c.quotePrefix, 'quotePrefix'\n"
-        "assert ws['A2'].style_id == ws['A2'].style_id\n"
-        "assert p.sheet and p.password == sys.argv[2], (p.sheet, p.password)\n"
-        "assert p.formatCells and p.sort and p.autoFilter and not p.selectLockedCells\n"
-        "assert ws.sheet_properties.tabColor.rgb == 'FFFF0000'\n"
-        "assert all(ws.column_dimensions[k].width == 25 for k in 'ABC')\n"
-        "assert ws.auto_filter.ref == 'A1:C1', ws.auto_filter.ref\n"
-        "assert ws.max_row == 3\n"
-        "print('OK')\n",
-        {path.string(), legacy_password_hash("1234")});
-    EXPECT_EQ(result.output, "OK\n");
+    EXPECT_EQ(test::openpyxl_checks(
+                  path,
+                  "ws = load_workbook(sys.argv[1])['veriler']\n"
+                  "p = ws.protection\n"
+                  "c = ws['B2']\n"
+                  "assert [x.value for x in ws[2]] == ['1984', '=1+1', ' Ali '], [x.value for x in "
+                  "ws[2]]\n"
+                  "assert all(x.data_type == 's' for x in ws[2]), [x.data_type for x in ws[2]]\n"
+                  "assert c.quotePrefix, 'quotePrefix'\n"
+                  "assert ws['A2'].style_id == ws['A2'].style_id\n"
+                  "assert p.sheet and p.password == sys.argv[2], (p.sheet, p.password)\n"
+                  "assert p.formatCells and p.sort and p.autoFilter and not p.selectLockedCells\n"
+                  "assert ws.sheet_properties.tabColor.rgb == 'FFFF0000'\n"
+                  "assert all(ws.column_dimensions[k].width == 25 for k in 'ABC')\n"
+                  "assert ws.auto_filter.ref == 'A1:C1', ws.auto_filter.ref\n"
+                  "assert ws.max_row == 3\n",
+                  {legacy_password_hash("1234")}),
+              "OK\n");
 }
 
 TEST_F(InPlaceEdit, UntouchedPartsStayByteIdentical) {
@@ -124,23 +123,21 @@ TEST_F(InPlaceEdit, SheetOperations) {
     EXPECT_EQ(list.cell(3, 1), Cell(std::string("Deniz")));
     book.save(path);
 
-    const auto result = test::run_python(
-        "-cimport sys\n"
-        "from openpyxl import load_workbook\n"
-        "wb = load_workbook(sys.argv[1])\n"
-        "t = wb['ogrenci_toplam']\n"
-        "assert t['B2'].value == 7 and t['B2'].data_type == 'n'\n"
-        "assert t['B3'].value is None\n"
-        "assert t['A3'].protection.locked is False and t['A3'].protection.hidden is True\n"
-        "assert t['A2'].protection.locked is True\n"
-        "assert t['A2'].style_id != 0 or t['A2'].font.b is False\n"
-        "l = wb['ogrenci_listesi']\n"
-        "assert [[c.value for c in r] for r in l.iter_rows()] == "
-        "[['ogrenci_Adi','veli_mail'],['Ali','ali@example.org'],['Deniz',None]], "
-        "[[c.value for c in r] for r in l.iter_rows()]\n"
-        "print('OK')\n",
-        {path.string()});
-    EXPECT_EQ(result.output, "OK\n");
+    EXPECT_EQ(
+        test::openpyxl_checks(
+            path,
+            "wb = load_workbook(sys.argv[1])\n"
+            "t = wb['ogrenci_toplam']\n"
+            "assert t['B2'].value == 7 and t['B2'].data_type == 'n'\n"
+            "assert t['B3'].value is None\n"
+            "assert t['A3'].protection.locked is False and t['A3'].protection.hidden is True\n"
+            "assert t['A2'].protection.locked is True\n"
+            "assert t['A2'].style_id != 0 or t['A2'].font.b is False\n"
+            "l = wb['ogrenci_listesi']\n"
+            "assert [[c.value for c in r] for r in l.iter_rows()] == "
+            "[['ogrenci_Adi','veli_mail'],['Ali','ali@example.org'],['Deniz',None]], "
+            "[[c.value for c in r] for r in l.iter_rows()]\n"),
+        "OK\n");
 }
 
 TEST_F(InPlaceEdit, NumbersAndDatesAreWrittenByKind) {
@@ -153,16 +150,14 @@ TEST_F(InPlaceEdit, NumbersAndDatesAreWrittenByKind) {
     Workbook book = Workbook::load(path);
     EXPECT_EQ(book.sheet("ogrenci_veri").cell(2, 2), Cell(12.0));
     EXPECT_EQ(book.sheet("ogrenci_veri").cell(2, 3), Cell(DateTime{2026, 1, 5, 13, 45, 10}));
-    const auto result = test::run_python(
-        "-cimport sys, datetime\n"
-        "from openpyxl import load_workbook\n"
-        "ws = load_workbook(sys.argv[1])['ogrenci_veri']\n"
-        "assert ws['B2'].value == 12, ws['B2'].value\n"
-        "assert ws['C2'].value == datetime.datetime(2026, 1, 5, 13, 45, 10), ws['C2'].value\n"
-        "assert ws['C2'].number_format == 'yyyy-mm-dd hh:mm:ss', ws['C2'].number_format\n"
-        "print('OK')\n",
-        {path.string()});
-    EXPECT_EQ(result.output, "OK\n");
+    EXPECT_EQ(
+        test::openpyxl_checks(
+            path,
+            "ws = load_workbook(sys.argv[1])['ogrenci_veri']\n"
+            "assert ws['B2'].value == 12, ws['B2'].value\n"
+            "assert ws['C2'].value == datetime.datetime(2026, 1, 5, 13, 45, 10), ws['C2'].value\n"
+            "assert ws['C2'].number_format == 'yyyy-mm-dd hh:mm:ss', ws['C2'].number_format\n"),
+        "OK\n");
 }
 
 }  // namespace

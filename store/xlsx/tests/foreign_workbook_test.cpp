@@ -235,21 +235,19 @@ TEST(SpreadsheetProgramWorkbook, SurvivesInPlaceEditAndReplaceSheet) {
     EXPECT_EQ(read_sheet_table(path, "ogrenci_listesi").records.back()[0],
               Cell(std::string("Can")));
 
-    const auto result = test::run_python(
-        "-cimport sys\n"
-        "from openpyxl import load_workbook\n"
-        "wb = load_workbook(sys.argv[1])\n"
-        "assert wb.sheetnames == ['ogrenci_listesi', 'veriler', 'Özet Sayfa'], wb.sheetnames\n"
-        "v = wb['veriler']\n"
-        "assert [[c.value for c in r] for r in v.iter_rows()] == "
-        "[['kitaplar','okuyanlar','tarih'],['Heidi','Ali','01.02.2026']]\n"
-        "assert not v.protection.sheet and v.sheet_properties.tabColor is None\n"
-        "assert v.auto_filter.ref is None\n"
-        "assert wb['Özet Sayfa'].auto_filter.ref == 'A1:B1'\n"
-        "assert wb['ogrenci_listesi']['A3'].value == 'Can'\n"
-        "print('OK')\n",
-        {path.string()});
-    EXPECT_EQ(result.output, "OK\n");
+    EXPECT_EQ(
+        test::openpyxl_checks(
+            path,
+            "wb = load_workbook(sys.argv[1])\n"
+            "assert wb.sheetnames == ['ogrenci_listesi', 'veriler', 'Özet Sayfa'], wb.sheetnames\n"
+            "v = wb['veriler']\n"
+            "assert [[c.value for c in r] for r in v.iter_rows()] == "
+            "[['kitaplar','okuyanlar','tarih'],['Heidi','Ali','01.02.2026']]\n"
+            "assert not v.protection.sheet and v.sheet_properties.tabColor is None\n"
+            "assert v.auto_filter.ref is None\n"
+            "assert wb['Özet Sayfa'].auto_filter.ref == 'A1:B1'\n"
+            "assert wb['ogrenci_listesi']['A3'].value == 'Can'\n"),
+        "OK\n");
 }
 
 TEST(OpenpyxlWorkbook, SurvivesInPlaceEditAndReplaceSheet) {
@@ -273,30 +271,29 @@ TEST(OpenpyxlWorkbook, SurvivesInPlaceEditAndReplaceSheet) {
     audit.columns = {"Öğrenci Adı", "Son 2 Ay Fark"};
     audit.records = {{std::string("Ali"), 2.0}};
     replace_sheet(path, "ogrenci_denetim", audit);  // not there: added after the last sheet
-    const auto result = test::run_python(
-        "-cimport sys, datetime\n"
-        "from openpyxl import load_workbook\n"
-        "wb = load_workbook(sys.argv[1])\n"
-        "assert wb.sheetnames == "
-        "['ogrenci_listesi','kitaplar_listesi','veriler','notlar','ogrenci_denetim'], "
-        "wb.sheetnames\n"
-        "v = wb['veriler']\n"
-        "assert v['C3'].value == datetime.datetime(2025, 9, 1, 8, 30)\n"
-        "assert [c.value for c in v[4]] == ['Emil','Ali','07.01.2026']\n"
-        "assert v.protection.sheet and v.protection.password == sys.argv[2]\n"
-        "assert v['A1'].font.b and v.auto_filter.ref == 'A1:C3'\n"
-        "assert wb['notlar']['B2'].value == 42 and wb['notlar']['A1'].value == 'kendi notum'\n"
-        "assert wb.defined_names['hedef'].attr_text == 'notlar!$B$2'\n"
-        "d = wb['ogrenci_denetim']\n"
-        "assert [[c.value for c in r] for r in d.iter_rows()] == [['Öğrenci Adı','Son 2 Ay "
-        "Fark'],['Ali',2]]\n"
-        "h = d['A1']\n"
-        "assert h.font.b and h.border.left.style == 'thin' and h.border.top.style == 'thin'\n"
-        "assert h.alignment.horizontal == 'center' and h.alignment.vertical == 'top'\n"
-        "assert h.fill.fill_type is None\n"
-        "print('OK')\n",
-        {path.string(), legacy_password_hash("1234")});
-    EXPECT_EQ(result.output, "OK\n");
+    EXPECT_EQ(
+        test::openpyxl_checks(
+            path,
+            "wb = load_workbook(sys.argv[1])\n"
+            "assert wb.sheetnames == "
+            "['ogrenci_listesi','kitaplar_listesi','veriler','notlar','ogrenci_denetim'], "
+            "wb.sheetnames\n"
+            "v = wb['veriler']\n"
+            "assert v['C3'].value == datetime.datetime(2025, 9, 1, 8, 30)\n"
+            "assert [c.value for c in v[4]] == ['Emil','Ali','07.01.2026']\n"
+            "assert v.protection.sheet and v.protection.password == sys.argv[2]\n"
+            "assert v['A1'].font.b and v.auto_filter.ref == 'A1:C3'\n"
+            "assert wb['notlar']['B2'].value == 42 and wb['notlar']['A1'].value == 'kendi notum'\n"
+            "assert wb.defined_names['hedef'].attr_text == 'notlar!$B$2'\n"
+            "d = wb['ogrenci_denetim']\n"
+            "assert [[c.value for c in r] for r in d.iter_rows()] == [['Öğrenci Adı','Son 2 Ay "
+            "Fark'],['Ali',2]]\n"
+            "h = d['A1']\n"
+            "assert h.font.b and h.border.left.style == 'thin' and h.border.top.style == 'thin'\n"
+            "assert h.alignment.horizontal == 'center' and h.alignment.vertical == 'top'\n"
+            "assert h.fill.fill_type is None\n",
+            {legacy_password_hash("1234")}),
+        "OK\n");
 }
 
 }  // namespace

@@ -20,14 +20,7 @@ std::map<std::string, std::string> book_with(const std::string& sheet_data, bool
              std::string(date1904 ? " date1904=\"1\"" : "") +
              "/><sheets><sheet name=\"veriler\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-         "Target=\"styles.xml\"/>"
-         "</Relationships>"},
+         test::workbook_rels({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
         {"xl/styles.xml",
          "<styleSheet " + ns +
              "><numFmts><numFmt numFmtId=\"170\" formatCode=\"[Red]0.00;&quot;d&quot;\"/>"

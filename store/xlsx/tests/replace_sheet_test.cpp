@@ -40,23 +40,22 @@ TEST(ReplaceSheet, NewPlainSheetAtSamePositionOthersUntouched) {
     veriler.set_protection(true);
     veriler.append_row({std::string("Heidi"), std::string("Ali"), std::string("05.01.2026")});
     book.save(path);
-    const auto result = test::run_python(
-        "-cimport sys\n"
-        "from openpyxl import load_workbook\n"
-        "wb = load_workbook(sys.argv[1])\n"
-        "v = wb['veriler']\n"
-        "assert wb.sheetnames.index('veriler') == 2\n"
-        "assert v.protection.sheet and v.protection.password is None, v.protection.password\n"
-        "assert v.protection.formatCells and v.protection.deleteRows and not v.protection.objects\n"
-        "assert v.sheet_properties.tabColor is None and v.auto_filter.ref is None\n"
-        "assert v.column_dimensions['A'].width == 13\n"
-        "h = v['A1']\n"
-        "assert h.font.b and h.border.bottom.style == 'thin' and h.fill.fill_type is None\n"
-        "assert [c.value for c in v[2]] == ['Heidi', 'Ali', '05.01.2026']\n"
-        "assert 'veriler' not in [ws.title for ws in wb.worksheets if ws.auto_filter.ref]\n"
-        "print('OK')\n",
-        {path.string()});
-    EXPECT_EQ(result.output, "OK\n");
+    EXPECT_EQ(
+        test::openpyxl_checks(
+            path,
+            "wb = load_workbook(sys.argv[1])\n"
+            "v = wb['veriler']\n"
+            "assert wb.sheetnames.index('veriler') == 2\n"
+            "assert v.protection.sheet and v.protection.password is None, v.protection.password\n"
+            "assert v.protection.formatCells and v.protection.deleteRows and not "
+            "v.protection.objects\n"
+            "assert v.sheet_properties.tabColor is None and v.auto_filter.ref is None\n"
+            "assert v.column_dimensions['A'].width == 13\n"
+            "h = v['A1']\n"
+            "assert h.font.b and h.border.bottom.style == 'thin' and h.fill.fill_type is None\n"
+            "assert [c.value for c in v[2]] == ['Heidi', 'Ali', '05.01.2026']\n"
+            "assert 'veriler' not in [ws.title for ws in wb.worksheets if ws.auto_filter.ref]\n"),
+        "OK\n");
 }
 
 TEST(ReplaceSheet, WritesValuesByKind) {
@@ -78,17 +77,15 @@ TEST(ReplaceSheet, WritesValuesByKind) {
     EXPECT_EQ(back.records[1][1], Cell(2.5));
     EXPECT_EQ(back.records[2][0], Cell(Missing{}));
     EXPECT_EQ(back.records[3][0], Cell(std::string("1984")));
-    const auto result = test::run_python(
-        "-cimport sys, datetime\n"
-        "from openpyxl import load_workbook\n"
-        "ws = load_workbook(sys.argv[1])['ogrenci_denetim']\n"
-        "assert ws['A2'].value == '=1+1' and ws['A2'].data_type == 's' and ws['A2'].quotePrefix\n"
-        "assert ws['C2'].value == datetime.datetime(2026, 2, 3, 4, 5, 6)\n"
-        "assert ws['C2'].number_format == 'yyyy-mm-dd hh:mm:ss'\n"
-        "assert ws['A5'].value == '1984' and ws['A5'].data_type == 's'\n"
-        "print('OK')\n",
-        {path.string()});
-    EXPECT_EQ(result.output, "OK\n");
+    EXPECT_EQ(
+        test::openpyxl_checks(path,
+                              "ws = load_workbook(sys.argv[1])['ogrenci_denetim']\n"
+                              "assert ws['A2'].value == '=1+1' and ws['A2'].data_type == 's' and "
+                              "ws['A2'].quotePrefix\n"
+                              "assert ws['C2'].value == datetime.datetime(2026, 2, 3, 4, 5, 6)\n"
+                              "assert ws['C2'].number_format == 'yyyy-mm-dd hh:mm:ss'\n"
+                              "assert ws['A5'].value == '1984' and ws['A5'].data_type == 's'\n"),
+        "OK\n");
 }
 
 }  // namespace

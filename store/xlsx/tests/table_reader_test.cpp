@@ -30,21 +30,10 @@ std::map<std::string, std::string> two_sheet_book(const std::string& root_and_da
              "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
              "<sheets><sheet name=\"veriler\" sheetId=\"1\" r:id=\"rId1\"/>"
              "<sheet name=\"diger\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/sheet2.xml\"/>"
-         "<Relationship Id=\"rId3\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "sharedStrings\" Target=\"sharedStrings.xml\"/>"
-         "<Relationship Id=\"rId4\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-         "Target=\"styles.xml\"/>"
-         "</Relationships>"},
+        {"xl/_rels/workbook.xml.rels", test::workbook_rels({{"worksheet", "worksheets/sheet1.xml"},
+                                                            {"worksheet", "worksheets/sheet2.xml"},
+                                                            {"sharedStrings", "sharedStrings.xml"},
+                                                            {"styles", "styles.xml"}})},
         {"xl/sharedStrings.xml", "<sst xmlns=\"" + main_ns + "\">" + strings + "</sst>"},
         {"xl/styles.xml", "<styleSheet xmlns=\"" + main_ns +
                               "\"><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>"

@@ -70,6 +70,17 @@ void write_zip(const std::filesystem::path& path,
     ASSERT_EQ(zip_close(za), 0);
 }
 
+std::string workbook_rels(const std::vector<std::pair<std::string, std::string>>& relationships) {
+    std::string xml =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    int id = 0;
+    for (const auto& [type, target] : relationships)
+        xml += "<Relationship Id=\"rId" + std::to_string(++id) +
+               "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" +
+               type + "\" Target=\"" + target + "\"/>";
+    return xml + "</Relationships>";
+}
+
 ScriptResult run_python(const std::string& script, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {ORVELIN_PYTHON};
     if (script.rfind("-c", 0) == 0) {
@@ -104,6 +115,16 @@ ScriptResult run_python(const std::string& script, const std::vector<std::string
     ::waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+std::string openpyxl_checks(const std::filesystem::path& path, const std::string& checks,
+                            const std::vector<std::string>& more_args) {
+    std::vector<std::string> args = {path.string()};
+    args.insert(args.end(), more_args.begin(), more_args.end());
+    return run_python("-cimport sys, datetime, json\nfrom openpyxl import load_workbook\n" +
+                          checks + "print('OK')\n",
+                      args)
+        .output;
 }
 
 }  // namespace orvelin::store::test

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvelin::store::test {
@@ -32,6 +33,11 @@ std::map<std::string, std::string> zip_entries(const std::filesystem::path& path
 void write_zip(const std::filesystem::path& path,
                const std::map<std::string, std::string>& entries);
 
+// A workbook's relationships part (xl/_rels/workbook.xml.rels) with the ids rId1, rId2, ... in
+// the order given. Each pair is the last word of the relationship type ("worksheet", "styles",
+// "sharedStrings") and the target ("worksheets/sheet1.xml").
+std::string workbook_rels(const std::vector<std::pair<std::string, std::string>>& relationships);
+
 struct ScriptResult {
     int status = -1;
     std::string output;  // stdout and stderr
@@ -39,5 +45,10 @@ struct ScriptResult {
 // Runs /usr/bin/python3 on a script of this folder (or on inline code when `script` starts
 // with "-c").
 ScriptResult run_python(const std::string& script, const std::vector<std::string>& args);
+// Runs `checks` on the workbook at `path` with openpyxl: Python with sys, datetime, json and
+// load_workbook at hand, the path in sys.argv[1] and `more_args` after it. Returns what the run
+// printed, "OK\n" once every check has passed.
+std::string openpyxl_checks(const std::filesystem::path& path, const std::string& checks,
+                            const std::vector<std::string>& more_args = {});
 
 }  // namespace orvelin::store::test

@@ -32,6 +32,12 @@ void check_sheet_name(std::string_view name, const std::string& file) {
         throw StoreError("Geçersiz sayfa adı '" + std::string(name) + "': " + file);
 }
 
+// The first worksheet part name "xl/worksheets/sheetN.xml" from `n` on that the package lacks.
+std::string free_sheet_part(const xlsx::ZipPackage& package, int n) {
+    while (package.contains("xl/worksheets/sheet" + std::to_string(n) + ".xml")) ++n;
+    return "xl/worksheets/sheet" + std::to_string(n) + ".xml";
+}
+
 }  // namespace
 
 Workbook::Impl::Impl(const std::filesystem::path& path)
@@ -227,9 +233,7 @@ void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& tabl
         }
         if (slot.part.empty()) {
             // The old sheet had no part of its own (a damaged workbook): give the new one one.
-            int n = static_cast<int>(sheets.size());
-            while (package_.contains("xl/worksheets/sheet" + std::to_string(n) + ".xml")) ++n;
-            slot.part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
+            slot.part = free_sheet_part(package_, static_cast<int>(sheets.size()));
             const std::string id = add_relationship(worksheet_rel_type, slot.part);
             relationship_id(node).set_value(id.c_str());
         }
@@ -254,11 +258,9 @@ void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& tabl
         workbook_changed_ = true;
     } else {
         check_sheet_name(name, file_);
-        int n = static_cast<int>(sheets.size()) + 1;
-        while (package_.contains("xl/worksheets/sheet" + std::to_string(n) + ".xml")) ++n;
         SheetSlot slot;
         slot.name = std::string(name);
-        slot.part = "xl/worksheets/sheet" + std::to_string(n) + ".xml";
+        slot.part = free_sheet_part(package_, static_cast<int>(sheets.size()) + 1);
         const std::string id = add_relationship(worksheet_rel_type, slot.part);
         pugi::xml_node sheets_node = root.child(names_("sheets").c_str());
         if (!sheets_node) sheets_node = insert_in_order(root, names_, "sheets", workbook_order);

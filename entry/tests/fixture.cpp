@@ -1,16 +1,8 @@
 #include "entry/tests/fixture.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "store/paths.h"
 #include "store/template.h"
@@ -21,20 +13,6 @@ namespace orvelin::entry::testing {
 namespace fs = std::filesystem;
 
 store::Cell t(const char* text) { return store::Cell{std::string(text)}; }
-
-void EntryTest::SetUp() {
-    old_cwd_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "orvelin-entry-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-}
-
-void EntryTest::TearDown() {
-    fs::current_path(old_cwd_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-}
 
 void EntryTest::write_template() { write_workbook_bytes(store::build_template("1234")); }
 
@@ -75,11 +53,6 @@ Rows EntryTest::records(const std::string& sheet) const {
     return store::read_sheet_table(store::file_path, sheet).records;
 }
 
-std::string EntryTest::workbook_bytes() const {
-    std::ifstream in(store::file_path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string EntryTest::python(const std::string& script) {
     const fs::path file = fs::current_path() / "check.py";
     {
@@ -96,29 +69,6 @@ std::string EntryTest::python(const std::string& script) {
     }
     fs::remove(file);
     return output;
-}
-
-namespace {
-
-bool set_immutable(const fs::path& path, bool on) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
-}
-
-}  // namespace
-
-Immutable::Immutable(const fs::path& path) : path_(path), active_(set_immutable(path, true)) {}
-
-Immutable::~Immutable() {
-    if (active_) set_immutable(path_, false);
 }
 
 }  // namespace orvelin::entry::testing

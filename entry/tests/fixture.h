@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "store/cell.h"
+#include "store/paths.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/immutable.h"
+#include "tests/support/work_dir.h"
 
 namespace orvelin::entry::testing {
 
@@ -20,11 +23,7 @@ using Rows = std::vector<std::vector<store::Cell>>;
 
 store::Cell t(const char* text);
 
-class EntryTest : public ::testing::Test {
-  protected:
-    void SetUp() override;
-    void TearDown() override;
-
+class EntryTest : public test_support::WorkDirTest {
   public:
     // Writes the program's template to Ciktilar/Orvelin.xlsx.
     void write_template();
@@ -36,30 +35,13 @@ class EntryTest : public ::testing::Test {
     void append_rows(const std::string& sheet, const Rows& rows);
 
     Rows records(const std::string& sheet) const;
-    std::string workbook_bytes() const;
+    std::string workbook_bytes() const { return file_bytes(store::file_path); }
 
     // Runs a Python script with Debian's interpreter (which sees openpyxl); returns stdout.
     static std::string python(const std::string& script);
 
   protected:
-    std::filesystem::path dir_;
-    std::filesystem::path old_cwd_;
     FakeWindow w_;
-};
-
-// Makes a file or folder immutable (even root cannot change it) for its lifetime. Tests run
-// as root, where permission bits are no obstacle, so "cannot be saved" needs this flag.
-class Immutable {
-  public:
-    explicit Immutable(const std::filesystem::path& path);
-    ~Immutable();
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool active() const { return active_; }
-
-  private:
-    std::filesystem::path path_;
-    bool active_ = false;
 };
 
 }  // namespace orvelin::entry::testing

@@ -274,7 +274,7 @@ TEST_F(KaydetTest, WorkbookThatCannotBeSavedStaysByteIdentical) {
         SCOPED_TRACE(locked);
         write_template();
         const std::string before = workbook_bytes();
-        Immutable guard(locked);
+        test_support::ImmutableGuard guard(locked);
         if (!guard.active()) GTEST_SKIP() << "this file system cannot make files immutable";
         w_ = FakeWindow{};
         w_.ogrenci = "Ali";

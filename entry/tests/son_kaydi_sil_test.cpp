@@ -117,7 +117,7 @@ TEST_F(SonKaydiSilTest, FailuresLeaveTheFileAsItWas) {
         write_template();
         save("Ali", "Momo", {2026, 1, 5});
         const std::string before = workbook_bytes();
-        Immutable guard(locked);
+        test_support::ImmutableGuard guard(locked);
         if (!guard.active()) GTEST_SKIP() << "this file system cannot make files immutable";
         w_ = FakeWindow{};
         w_.answers = {true};

@@ -166,7 +166,7 @@ TEST_F(TestVerisiTest, SaveFailureLeavesTheFile) {
     clock_at({2026, 1, 5, 9, 0, 0});
     write_template();
     const std::string before = workbook_bytes();
-    Immutable guard("Ciktilar");
+    test_support::ImmutableGuard guard("Ciktilar");
     if (!guard.active()) GTEST_SKIP() << "this file system cannot make files immutable";
     test_verisi_yukle(w_);
     ASSERT_EQ(w_.boxes.size(), 1u);

@@ -18,7 +18,7 @@ add_executable(reports_pdf_test
   ${PAGES_TEST_DIR}/canvas_test.cpp
   ${PAGES_TEST_DIR}/font_strip_test.cpp
   ${PAGES_TEST_DIR}/text_and_names_test.cpp)
-target_link_libraries(reports_pdf_test PRIVATE reports PkgConfig::CAIRO GTest::gtest_main)
+target_link_libraries(reports_pdf_test PRIVATE reports test_support PkgConfig::CAIRO GTest::gtest_main)
 add_dependencies(reports_pdf_test report_fonts)
 gtest_discover_tests(reports_pdf_test DISCOVERY_TIMEOUT 30)
 

@@ -14,8 +14,8 @@
 #include "reports/pdf/pdf_error.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "reports/tests/pages/temp_dir.h"
 #include "store/clock.h"
+#include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {
 namespace {
@@ -25,10 +25,10 @@ using pdf::PdfError;
 
 constexpr double H = Canvas::height;
 
-class CanvasTest : public TempDirTest {
+class CanvasTest : public test_support::WorkDirTest {
   protected:
     void SetUp() override {
-        TempDirTest::SetUp();
+        test_support::WorkDirTest::SetUp();
         pdf::register_report_fonts();
     }
     static pdf::DocumentInfo info() {

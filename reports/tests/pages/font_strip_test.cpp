@@ -17,7 +17,7 @@
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "reports/tests/pages/temp_dir.h"
+#include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {
 namespace {
@@ -89,7 +89,7 @@ TEST(FontStrip, ReportFontsKeepEveryOutlineAndAdvanceWithoutTheirHintingTables) 
     }
 }
 
-class EmbeddedSubsetTest : public TempDirTest {};
+class EmbeddedSubsetTest : public test_support::WorkDirTest {};
 
 // fontTools (Debian's python3-fonttools) reads every font file embedded in the PDF.
 TEST_F(EmbeddedSubsetTest, SubsetsCarryNoHintingAndTurkishStillCopies) {

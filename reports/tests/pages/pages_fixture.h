@@ -6,18 +6,17 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/tests/class_workbook.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "reports/tests/pages/temp_dir.h"
 #include "store/clock.h"
 #include "store/paths.h"
-#include "store/template.h"
-#include "store/workbook.h"
+#include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {
 
@@ -36,14 +35,10 @@ struct Placed {
     double size;
 };
 
-struct Record {
-    std::string kitap, ogrenci, tarih;
-};
-
-class PagesTest : public TempDirTest {
+class PagesTest : public test_support::WorkDirTest {
   protected:
     void SetUp() override {
-        TempDirTest::SetUp();
+        test_support::WorkDirTest::SetUp();
         pdf::set_report_font_folder_for_testing("");
         pdf::register_report_fonts();
         store::set_clock_for_testing([] { return store::DateTime{2026, 3, 5, 9, 7, 0}; });
@@ -53,26 +48,19 @@ class PagesTest : public TempDirTest {
         store::set_clock_for_testing({});
         pdf::set_report_font_folder_for_testing("");
         pdf::register_report_fonts();
-        TempDirTest::TearDown();
+        test_support::WorkDirTest::TearDown();
     }
 
     // The template with `records` in veriler and `listed` in ogrenci_listesi (an empty
     // optional name leaves column A empty).
     static void write_workbook(const std::vector<Record>& records,
                                const std::vector<std::optional<std::string>>& listed = {}) {
-        {
-            std::ofstream out(store::file_path, std::ios::binary);
-            out << store::build_template("1234");
-        }
-        store::Workbook wb = store::Workbook::load(store::file_path);
-        store::Sheet veriler = wb.sheet("veriler");
-        for (const Record& r : records) veriler.append_row({r.kitap, r.ogrenci, r.tarih});
-        store::Sheet liste = wb.sheet("ogrenci_listesi");
+        std::vector<std::vector<store::Cell>> rows;
         for (const auto& name : listed) {
-            liste.append_row({name ? store::Cell(*name) : store::Cell(store::Missing{}),
-                              store::Cell(std::string("veli@example.com"))});
+            rows.push_back({name ? store::Cell(*name) : store::Cell(store::Missing{}),
+                            store::Cell(std::string("veli@example.com"))});
         }
-        wb.save(store::file_path);
+        write_class_workbook(records, rows);
     }
 
     // Width of `text` in the given face and size, as the canvas measures it.

@@ -7,56 +7,30 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "reports/tests/class_workbook.h"
 #include "store/paths.h"
-#include "store/template.h"
-#include "store/workbook.h"
+#include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {
 
-struct Record {
-    std::string kitap, ogrenci, tarih;
-};
-
-class WorkdirTest : public ::testing::Test {
+class WorkdirTest : public test_support::WorkDirTest {
   protected:
     void SetUp() override {
-        old_cwd_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "orvelin-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
+        test_support::WorkDirTest::SetUp();
+        if (HasFatalFailure()) return;
         std::filesystem::create_directory(store::ciktilar_dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_cwd_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // The template with `records` in veriler and `listed` in ogrenci_listesi.
     static void write_workbook(const std::vector<Record>& records,
                                const std::vector<std::string>& listed = {}) {
-        {
-            std::ofstream out(store::file_path, std::ios::binary);
-            out << store::build_template("1234");
-        }
-        store::Workbook wb = store::Workbook::load(store::file_path);
-        store::Sheet veriler = wb.sheet("veriler");
-        for (const Record& r : records) veriler.append_row({r.kitap, r.ogrenci, r.tarih});
-        store::Sheet liste = wb.sheet("ogrenci_listesi");
-        for (const std::string& name : listed) liste.append_row({name, name + "@example.com"});
-        wb.save(store::file_path);
-    }
-
-    static std::string file_bytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<std::vector<store::Cell>> rows;
+        for (const std::string& name : listed) rows.push_back({name, name + "@example.com"});
+        write_class_workbook(records, rows);
     }
 
     // Runs a Python program with the workbook path as its argument; returns its output.
@@ -75,9 +49,6 @@ class WorkdirTest : public ::testing::Test {
         std::filesystem::remove(script);
         return output;
     }
-
-  private:
-    std::filesystem::path old_cwd_, dir_;
 };
 
 }  // namespace orvelin::reports::testing

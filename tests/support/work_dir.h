@@ -1,5 +1,6 @@
 #pragma once
-// A fresh working folder per test; the previous working directory comes back afterwards.
+// A fresh temporary working folder per test; the previous working directory comes back
+// afterwards and the folder is removed.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,15 +9,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
-namespace orvelin::reports::testing {
+namespace orvelin::test_support {
 
-class TempDirTest : public ::testing::Test {
+class WorkDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
         old_cwd_ = std::filesystem::current_path();
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "orvelin-pages-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "orvelin-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         std::filesystem::current_path(dir_);
@@ -38,4 +40,4 @@ class TempDirTest : public ::testing::Test {
     std::filesystem::path old_cwd_, dir_;
 };
 
-}  // namespace orvelin::reports::testing
+}  // namespace orvelin::test_support

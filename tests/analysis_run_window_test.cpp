@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +18,6 @@
 #include "app/box_presenter.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "app/startup.h"
 #include "store/clock.h"
 #include "store/paths.h"
 #include "store/template.h"
@@ -185,12 +183,3 @@ INSTANTIATE_TEST_SUITE_P(BothButtons, AnalysisRunWindow,
 
 }  // namespace
 }  // namespace orvelin
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    orvelin::app::setup_application(app);
-    return RUN_ALL_TESTS();
-}

@@ -8,7 +8,6 @@
 #include "common/console.h"
 #include "reports/analysis.h"
 #include "reports/card_file_name.h"
-#include "reports/card_pages.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "store/cell.h"
@@ -119,12 +118,9 @@ void analizi_baslat_pdf(Window& w) {
         siralama_raporunu_yaz(sayim, simdi, kayit_yolu_genel);
 
         if (!liste.empty()) {
-            // The fonts were registered once above; each card reads the workbook afresh.
             for (const store::Cell& hucre : liste.column_at(0)) {
                 const std::string ogrenci_adi = store::text_form(hucre);
-                const std::string dosya_yolu = karne_dosya_yolu(ogrenci_adi);
-                const KarneVerileri k = karne_verilerini_hesapla(ogrenci_adi, w.hedef_text());
-                karne_pdf_yaz(k, dosya_yolu, store::now());
+                bireysel_karne_olustur(ogrenci_adi, karne_dosya_yolu(ogrenci_adi), w.hedef_text());
             }
         }
 

@@ -91,7 +91,7 @@ std::string karne_dosya_yolu(const std::string& ogrenci_adi) {
         throw std::runtime_error("\"" + printable(ogrenci_adi) +
                                  "\" adlı öğrencinin karnesi oluşturulamadı: " + sorun);
     }
-    return std::string(store::ciktilar_dir) + "/karneler/" + ogrenci_adi + std::string(card_suffix);
+    return std::string(store::karne_klasoru) + "/" + ogrenci_adi + std::string(card_suffix);
 }
 
 }  // namespace orvelin::reports

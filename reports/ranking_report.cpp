@@ -103,7 +103,7 @@ void analizi_baslat_pdf(Window& w) {
     }
 
     // Not guarded: a card folder that cannot be made ends the run early.
-    std::filesystem::create_directories(std::filesystem::path(store::ciktilar_dir) / "karneler");
+    std::filesystem::create_directories(store::karne_klasoru);
 
     try {
         const store::SheetTable veriler = store::read_sheet_table(store::file_path, "veriler");

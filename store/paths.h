@@ -5,5 +5,6 @@ namespace orvelin::store {
 
 inline constexpr const char* ciktilar_dir = "Ciktilar";
 inline constexpr const char* file_path = "Ciktilar/Orvelin.xlsx";
+inline constexpr const char* karne_klasoru = "Ciktilar/karneler";  // report cards
 
 }  // namespace orvelin::store

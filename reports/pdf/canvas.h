@@ -2,15 +2,19 @@
 // A4 PDF pages drawn in points with the origin at the lower-left corner, y growing upwards.
 // Fill colour, stroke colour, line width and font stay in force until changed; a new page
 // starts again from black fill and stroke, line width 1 and no font (text then throws).
-// The document is kept in memory and written once by save().
+// The document is kept in memory and written once by save(). Text is embedded as subsets of the
+// registered TrueType fonts, with maps back to Unicode so that it copies as drawn.
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "reports/pdf/cairo_fwd.h"
 #include "store/date_time.h"
 
 namespace orvelin::reports::pdf {
+
+class FontUse;
 
 struct DocumentInfo {
     std::string title;
@@ -28,7 +32,7 @@ class Canvas {
     static constexpr double width = 595.2756;  // A4 in points
     static constexpr double height = 841.8898;
 
-    explicit Canvas(const DocumentInfo& info);
+    explicit Canvas(DocumentInfo info);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -59,19 +63,26 @@ class Canvas {
     void save(const std::string& path);
 
   private:
-    void select_text_font(std::string_view& text, std::string& repaired);
+    FontUse& text_font();
     void draw_text_at(double x, double y, std::string_view text, double anchor);
+    void path_point(double x, double y, const char* op);
     void paint(bool fill, bool stroke);
-    void check();
+    void check() const;
     void reset_state();
 
-    std::string buffer_;  // declared first: the surface writes into it until it is destroyed
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
+    DocumentInfo info_;
+    std::vector<std::unique_ptr<FontUse>> fonts_;  // in order of first use: /F1, /F2, ...
+    std::vector<std::string> pages_;               // finished content streams
+    std::string page_;                             // the content of the page being drawn
+    std::string glyphs_;                           // glyph codes of the text being drawn
     Rgb fill_, stroke_;
     double line_width_ = 1;
-    cairo_font_face_t* font_ = nullptr;  // our own reference, null when the page has no font
+    FontUse* font_ = nullptr;  // null while the page has no font
     double font_size_ = 0;
+    int font_number_ = 0;
+    // What the page's content has set so far, so that unchanged state is not repeated.
+    Rgb page_fill_, page_stroke_;
+    double page_line_width_ = 1;
     bool saved_ = false;
 };
 

@@ -1,7 +1,13 @@
 # PDF canvas, ranking report and card pages (sources and tests).
 target_sources(reports PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp          # A4 pages on cairo's PDF surface
-  ${CMAKE_CURRENT_LIST_DIR}/font_registry.cpp   # named TrueType faces, cached per process
+  ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp          # A4 pages as PDF content streams
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_file.cpp        # objects, streams, cross-reference table
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_syntax.cpp      # numbers, text strings, compression
+  ${CMAKE_CURRENT_LIST_DIR}/font_use.cpp        # a font as one document uses it
+  ${CMAKE_CURRENT_LIST_DIR}/font_subset.cpp     # the used glyphs cut out of a font
+  ${CMAKE_CURRENT_LIST_DIR}/truetype_font.cpp   # a TrueType font in memory
+  ${CMAKE_CURRENT_LIST_DIR}/sfnt.cpp            # the font file's table container
+  ${CMAKE_CURRENT_LIST_DIR}/font_registry.cpp   # named TrueType fonts, cached per process
   ${CMAKE_CURRENT_LIST_DIR}/font_strip.cpp      # fonts without hinting for embedding
   ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # temporary file + rename
   ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp    # the three report fonts, foot lines
@@ -18,7 +24,7 @@ add_executable(reports_pdf_test
   ${PAGES_TEST_DIR}/canvas_test.cpp
   ${PAGES_TEST_DIR}/font_strip_test.cpp
   ${PAGES_TEST_DIR}/text_and_names_test.cpp)
-target_link_libraries(reports_pdf_test PRIVATE reports test_support PkgConfig::CAIRO GTest::gtest_main)
+target_link_libraries(reports_pdf_test PRIVATE reports test_support PkgConfig::FREETYPE GTest::gtest_main)
 add_dependencies(reports_pdf_test report_fonts)
 gtest_discover_tests(reports_pdf_test DISCOVERY_TIMEOUT 30)
 

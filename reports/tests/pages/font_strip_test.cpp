@@ -1,5 +1,6 @@
 // Report fonts without hinting: every glyph keeps its outline and advance, the embedded subsets
-// carry no hinting, and fonts the rewrite cannot read safely are refused.
+// carry no hinting and draw every glyph as the font does, and fonts the rewrite cannot read
+// safely are refused.
 
 #include "reports/pdf/font_strip.h"
 
@@ -15,7 +16,9 @@
 
 #include "common/resources.h"
 #include "reports/pdf/canvas.h"
+#include "reports/pdf/font_subset.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/pdf/truetype_font.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "tests/support/work_dir.h"
 
@@ -114,9 +117,11 @@ import io, re, sys, zlib
 from fontTools.ttLib import TTFont
 pdf = open("s.pdf", "rb").read()
 fonts = 0
-for m in re.finditer(rb"/Length1 (\d+)\s*>>\s*stream\r?\n", pdf):
-    data = zlib.decompressobj().decompress(pdf[m.end():])
-    assert len(data) == int(m.group(1)), "length"
+for m in re.finditer(rb"/Length (\d+)( /Filter /FlateDecode)? /Length1 (\d+)\s*>>\s*stream\r?\n", pdf):
+    data = pdf[m.end():m.end() + int(m.group(1))]
+    if m.group(2):
+        data = zlib.decompress(data)
+    assert len(data) == int(m.group(3)), "length"
     font = TTFont(io.BytesIO(data))
     left = [t for t in ("fpgm", "prep", "cvt ", "hdmx") if t in font]
     assert not left, left
@@ -131,7 +136,43 @@ print("fonts", fonts)
 )py";
     CommandResult r = run_command("/usr/bin/python3 check.py");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("fonts 4"), std::string::npos) << r.output;
+    // One subset for each face: "Arial" shares the regular one.
+    EXPECT_NE(r.output.find("fonts 2"), std::string::npos) << r.output;
+}
+
+// Every glyph of a subset is drawn as the font draws the character, composite glyphs (accented
+// capitals are built from parts) included, and advances stay.
+TEST(FontSubset, GlyphsKeepTheirOutlinesAndAdvancesCompositesIncluded) {
+    FreeType ft;
+    for (const char* file : {"font/arial.ttf", "font/arialbd.ttf"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = font_bytes(file);
+        const pdf::TrueTypeFont font(ft.library, bytes, file);
+        const std::u32string text = U"ÖĞÜŞİÇöğüşıç AaZz09©€ß\uFFFDÖ\U0001F600";
+        std::vector<std::uint16_t> glyphs{0};
+        for (const char32_t c : text) glyphs.push_back(font.glyph_for(c));
+        const std::size_t asked = glyphs.size();
+        const std::string subset = pdf::subset_font(font, glyphs);
+        EXPECT_GT(glyphs.size(), asked);  // the parts of composite glyphs were added
+        EXPECT_LT(subset.size(), 20000u);
+
+        Face original = open_face(ft.library, bytes), cut = open_face(ft.library, subset);
+        ASSERT_TRUE(original && cut);
+        ASSERT_EQ(cut->num_glyphs, static_cast<FT_Long>(glyphs.size()));
+        for (std::size_t i = 0; i < asked; ++i) {
+            SCOPED_TRACE(i);
+            const auto flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING;
+            ASSERT_EQ(FT_Load_Glyph(original.get(), glyphs[i], flags), 0);
+            ASSERT_EQ(FT_Load_Glyph(cut.get(), static_cast<FT_UInt>(i), flags), 0);
+            const FT_GlyphSlot x = original->glyph, y = cut->glyph;
+            EXPECT_EQ(x->advance.x, y->advance.x);
+            ASSERT_EQ(x->outline.n_points, y->outline.n_points);
+            ASSERT_EQ(x->outline.n_contours, y->outline.n_contours);
+            const auto points = static_cast<std::size_t>(x->outline.n_points);
+            EXPECT_EQ(std::memcmp(x->outline.points, y->outline.points, points * sizeof(FT_Vector)),
+                      0);
+        }
+    }
 }
 
 std::size_t get(const std::string& s, std::size_t at, std::size_t bytes) {

@@ -1,0 +1,72 @@
+#include "reports/pdf/pdf_file.h"
+
+#include <cstdio>
+
+#include "reports/pdf/pdf_error.h"
+#include "reports/pdf/pdf_syntax.h"
+
+namespace orvelin::reports::pdf {
+
+PdfFile::PdfFile() {
+    out_.reserve(32 * 1024);
+    // The second line's bytes above 127 tell transfer programs that the file is binary.
+    out_ += "%PDF-1.5\n%\xB5\xED\xAE\xFB\n";
+}
+
+int PdfFile::reserve() {
+    offsets_.push_back(0);
+    return static_cast<int>(offsets_.size() - 1);
+}
+
+void PdfFile::begin_object(int n) {
+    offsets_.at(static_cast<std::size_t>(n)) = out_.size();
+    out_ += std::to_string(n);
+    out_ += " 0 obj\n";
+}
+
+void PdfFile::end_object() { out_ += "\nendobj\n"; }
+
+void PdfFile::stream(int n, std::string_view dictionary, std::string_view data, bool compress) {
+    std::string packed;
+    if (compress) {
+        packed = syntax::deflate(data);
+        data = packed;
+    }
+    begin_object(n);
+    out_ += "<< /Length ";
+    out_ += std::to_string(data.size());
+    if (compress) out_ += " /Filter /FlateDecode";
+    if (!dictionary.empty()) {
+        out_ += ' ';
+        out_ += dictionary;
+    }
+    out_ += " >>\nstream\n";
+    out_ += data;
+    out_ += "\nendstream";
+    end_object();
+}
+
+std::string PdfFile::finish(int root, int info) {
+    const std::size_t xref = out_.size();
+    out_ += "xref\n0 ";
+    out_ += std::to_string(offsets_.size());
+    out_ += "\n0000000000 65535 f \n";
+    char entry[32];
+    for (std::size_t i = 1; i < offsets_.size(); ++i) {
+        if (offsets_[i] == 0) throw PdfError("PDF nesnesi yazılmadı: " + std::to_string(i));
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets_[i]);
+        out_ += entry;
+    }
+    out_ += "trailer\n<< /Size ";
+    out_ += std::to_string(offsets_.size());
+    out_ += " /Root ";
+    out_ += std::to_string(root);
+    out_ += " 0 R /Info ";
+    out_ += std::to_string(info);
+    out_ += " 0 R >>\nstartxref\n";
+    out_ += std::to_string(xref);
+    out_ += "\n%%EOF\n";
+    return std::move(out_);
+}
+
+}  // namespace orvelin::reports::pdf

@@ -1,0 +1,63 @@
+#pragma once
+// A TrueType font held in memory for measuring text and embedding subsets of it in PDFs.
+// Character lookup goes through FreeType; glyph data, metrics and tables are read from the
+// font's own bytes, with every offset checked against the data.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/pdf/sfnt.h"
+
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_LibraryRec_* FT_Library;
+
+namespace orvelin::reports::pdf {
+
+class TrueTypeFont {
+  public:
+    // Loads `bytes` without its hinting (see font_strip.h). Throws PdfError naming `name` when
+    // they are not a TrueType-outline font whose glyph tables can be read.
+    TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name);
+    ~TrueTypeFont();
+    TrueTypeFont(const TrueTypeFont&) = delete;
+    TrueTypeFont& operator=(const TrueTypeFont&) = delete;
+
+    // The glyph of a character, 0 (the missing-glyph box) when the font has none.
+    std::uint16_t glyph_for(char32_t c) const;
+    // Advance width in thousandths of the font size, unhinted.
+    double advance(std::uint16_t glyph) const;
+    // Left side bearing in font units.
+    std::int16_t left_side_bearing(std::uint16_t glyph) const;
+    std::uint16_t advance_units(std::uint16_t glyph) const;
+
+    // The outline data of a glyph (empty for a glyph without outline, as the space).
+    std::string_view glyph_data(std::uint16_t glyph) const;
+    // A table's bytes, empty when the font has no such table.
+    std::string_view table(std::uint32_t tag) const;
+
+    std::uint16_t glyph_count() const { return glyph_count_; }
+    const std::string& postscript_name() const { return postscript_name_; }
+    // In thousandths of the font size.
+    const std::array<double, 4>& bbox() const { return bbox_; }
+    double ascent() const { return ascent_; }
+    double descent() const { return descent_; }
+    double cap_height() const { return cap_height_; }
+    double italic_angle() const { return italic_angle_; }
+
+  private:
+    std::string bytes_;
+    FT_Face face_ = nullptr;
+    std::vector<sfnt::Table> tables_;
+    std::string_view glyf_, loca_, hmtx_;
+    bool long_loca_ = false;
+    std::uint16_t glyph_count_ = 0, metric_count_ = 0, units_per_em_ = 1000;
+    std::array<std::uint16_t, 0x600> low_glyphs_{};  // the common characters, looked up once
+    std::string postscript_name_;
+    std::array<double, 4> bbox_{};
+    double ascent_ = 0, descent_ = 0, cap_height_ = 0, italic_angle_ = 0;
+};
+
+}  // namespace orvelin::reports::pdf

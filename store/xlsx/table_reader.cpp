@@ -6,6 +6,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/xlsx/cell_ref.h"
 #include "store/xlsx/xml_scan.h"
 
@@ -41,8 +45,22 @@ std::uint64_t load8(const char* p) {
     return word;
 }
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time where the processor has it (every x86-64 does).
+int mask_of(const char* p, __m128i pattern) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern));
+}
+#endif
+
 // The first `c` in [p, end), or end.
 const char* find_char(const char* p, const char* end, char c) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; end - p >= 16; p += 16)
+        if (const int mask = mask_of(p, wanted); mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+#endif
     if constexpr (little_endian) {
         constexpr std::uint64_t ones = 0x0101010101010101ull;
         const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
@@ -218,6 +236,26 @@ bool has_special(const char* p, const char* end, const char* limit) {
     return false;
 }
 
+// The first '<', '&', carriage return or '_' in [p, end), or end: where a text ends or may
+// need decoding.
+const char* find_text_stop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'),
+                  low = _mm_set1_epi8('_');
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lt), _mm_cmpeq_epi8(block, amp)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, low)));
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '<' || *p == '&' || *p == '\r' || *p == '_') return p;
+    return p;
+}
+
 int parse_style(std::string_view text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -387,6 +425,14 @@ std::size_t TableReader::read_value(std::string_view xml, std::size_t pos, CellT
         }
     }
     if (close != nullptr) {
+        // Text with nothing to decode ends at the first of these; the rest is looked at again.
+        const char* const stop = find_text_stop(xml.data() + text_begin, xml.data() + xml.size());
+        if (const auto at = static_cast<std::size_t>(stop - xml.data());
+            at < xml.size() && *stop == '<' && holds_at(xml, at, *close)) {
+            cell.text = xml.substr(text_begin, at - text_begin);
+            cell.has_value = true;
+            return at + close->size();
+        }
         const std::size_t lt = find_char(xml, text_begin, '<');
         if (lt != npos && holds_at(xml, lt, *close)) {
             cell.text =

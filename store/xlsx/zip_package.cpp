@@ -1,9 +1,16 @@
 #include "store/xlsx/zip_package.h"
 
+#include <fcntl.h>
+#include <libdeflate.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -21,10 +28,7 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
            });
 }
 
-zip_t* open_archive(const std::filesystem::path& path) {
-    int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (za != nullptr) return za;
+[[noreturn]] void open_failed(const std::filesystem::path& path, int code) {
     // Only a failed open needs to know what is at the path, for its message.
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -44,21 +48,100 @@ zip_t* open_archive(const std::filesystem::path& path) {
     throw StoreError("Dosya bozuk (" + reason + ")" + where(path));
 }
 
-// Reads one entry, counting the real bytes: the declared size is not enforced by the zip
-// library, so a damaged or hostile entry could otherwise inflate without bound.
-std::string read_entry(zip_t* za, zip_uint64_t index, const std::string& name,
-                       const std::filesystem::path& path, const ZipLimits& limits,
-                       std::uint64_t& total) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(za, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
-        throw StoreError("Dosyadaki '" + name + "' bölümü okunamadı" + where(path));
-    if (st.size > limits.max_entry_size || total + st.size > limits.max_total_size)
-        throw StoreError("Dosyadaki '" + name + "' bölümü çok büyük" + where(path));
+// Files up to this size are read whole and opened from memory.
+constexpr std::uint64_t max_in_memory = 64ull << 20;
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens a regular file of moderate size from a copy in memory: libzip reading the file itself
+// seeks and refills a stdio buffer for every header, which costs more than the read of the whole
+// file, and the copy is one picture of the file even if it is replaced meanwhile. nullptr when
+// the file cannot be read so; the caller then opens the path and libzip names the trouble.
+zip_t* open_in_memory(const std::filesystem::path& path) {
+    Descriptor file;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<std::uint64_t>(st.st_size) > max_in_memory)
+        return nullptr;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    // libzip frees the bytes with the archive.
+    std::unique_ptr<char, decltype(&std::free)> bytes(static_cast<char*>(std::malloc(size)),
+                                                      &std::free);
+    if (bytes == nullptr) return nullptr;
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(file.fd, bytes.get() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got != size) return nullptr;  // shrunk or failed meanwhile
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.get(), size, 1, &error);
+    if (source == nullptr) {
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    bytes.release();
+    zip_t* za = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (za == nullptr) {
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+        zip_source_free(source);
+        open_failed(path, code);
+    }
+    zip_error_fini(&error);
+    return za;
+}
+
+zip_t* open_archive(const std::filesystem::path& path) {
+    if (zip_t* za = open_in_memory(path)) return za;
+    int code = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (za == nullptr) open_failed(path, code);
+    return za;
+}
+
+// A decompressor made on first use and freed with its owner, which lives for one open or read.
+class Inflater {
+  public:
+    Inflater() = default;
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() {
+        if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
+    }
+    libdeflate_decompressor* get() {
+        if (decompressor_ == nullptr) decompressor_ = libdeflate_alloc_decompressor();
+        if (decompressor_ == nullptr) throw std::bad_alloc();
+        return decompressor_;
+    }
+
+  private:
+    libdeflate_decompressor* decompressor_ = nullptr;
+};
+
+std::string part_error(const std::string& name, const std::string& what,
+                       const std::filesystem::path& path) {
+    return "Dosyadaki '" + name + "' bölümü " + what + where(path);
+}
+
+// Reads an entry through libzip's own inflate and CRC check, counting the real bytes: the
+// declared size is not enforced by the zip library, so a damaged or hostile entry could
+// otherwise inflate without bound.
+std::string stream_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
+                         const std::string& name, const std::filesystem::path& path) {
     zip_file_t* file = zip_fopen_index(za, index, 0);
     if (file == nullptr)
-        throw StoreError("Dosyadaki '" + name + "' bölümü açılamadı (" + zip_strerror(za) + ")" +
-                         where(path));
+        throw StoreError(
+            part_error(name, "açılamadı (" + std::string(zip_strerror(za)) + ")", path));
     std::string data;
     data.resize(static_cast<std::size_t>(st.size));
     std::uint64_t got = 0;
@@ -73,22 +156,85 @@ std::string read_entry(zip_t* za, zip_uint64_t index, const std::string& name,
         if (n < 0) {
             std::string reason = zip_file_strerror(file);
             zip_fclose(file);
-            throw StoreError("Dosyadaki '" + name + "' bölümü bozuk (" + reason + ")" +
-                             where(path));
+            throw StoreError(part_error(name, "bozuk (" + reason + ")", path));
         }
         if (n == 0) break;
         if (got >= st.size) {
             zip_fclose(file);
-            throw StoreError("Dosyadaki '" + name +
-                             "' bölümü bildirilen boyutundan büyük çıktı (bozuk dosya)" +
-                             where(path));
+            throw StoreError(
+                part_error(name, "bildirilen boyutundan büyük çıktı (bozuk dosya)", path));
         }
         got += static_cast<std::uint64_t>(n);
     }
     const int closed = zip_fclose(file);
     if (closed != 0 || got != st.size)
-        throw StoreError("Dosyadaki '" + name + "' bölümü bozuk ya da eksik" + where(path));
-    total += got;
+        throw StoreError(part_error(name, "bozuk ya da eksik", path));
+    return data;
+}
+
+// A plain deflated entry of a believable compressed size: those are inflated whole (libzip's
+// streaming inflate and zlib's CRC cost most of a table read). Anything else streams.
+bool inflates_whole(const zip_stat_t& st) {
+    constexpr zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                                    ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+    // Deflate never needs much more room than the data itself (stored blocks add 5 bytes in
+    // 64 KiB); a larger entry is left to the general path rather than read into memory.
+    return (st.valid & needed) == needed && st.comp_method == ZIP_CM_DEFLATE &&
+           st.encryption_method == ZIP_EM_NONE && st.comp_size <= st.size + st.size / 8 + 1024;
+}
+
+// Reads the compressed bytes as stored, inflates them at once into a buffer of the declared
+// size and checks the CRC of the central directory.
+std::string inflate_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
+                          const std::string& name, const std::filesystem::path& path,
+                          Inflater& inflater) {
+    zip_file_t* file = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
+    if (file == nullptr)
+        throw StoreError(
+            part_error(name, "açılamadı (" + std::string(zip_strerror(za)) + ")", path));
+    std::string packed;
+    packed.resize(static_cast<std::size_t>(st.comp_size));
+    std::uint64_t got = 0;
+    zip_int64_t n = 0;
+    while (got < st.comp_size && (n = zip_fread(file, packed.data() + got, st.comp_size - got)) > 0)
+        got += static_cast<std::uint64_t>(n);
+    char spill[1];
+    if (n >= 0 && got == st.comp_size) n = zip_fread(file, spill, 1);  // must be at its end now
+    if (n != 0 || got != st.comp_size) {
+        std::string reason = n < 0 ? zip_file_strerror(file) : "eksik";
+        zip_fclose(file);
+        throw StoreError(part_error(name, "bozuk (" + reason + ")", path));
+    }
+    if (zip_fclose(file) != 0) throw StoreError(part_error(name, "bozuk ya da eksik", path));
+
+    std::string data;
+    data.resize(static_cast<std::size_t>(st.size));
+    std::size_t produced = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress(
+        inflater.get(), packed.data(), packed.size(), data.data(), data.size(), &produced);
+    if (result == LIBDEFLATE_INSUFFICIENT_SPACE)
+        throw StoreError(part_error(name, "bildirilen boyutundan büyük çıktı (bozuk dosya)", path));
+    if (result != LIBDEFLATE_SUCCESS)
+        throw StoreError(part_error(name, "bozuk (sıkıştırılmış veri okunamadı)", path));
+    if (produced != data.size()) throw StoreError(part_error(name, "bozuk ya da eksik", path));
+    if (libdeflate_crc32(0, data.data(), data.size()) != st.crc)
+        throw StoreError(part_error(name, "bozuk (sağlama değeri tutmuyor)", path));
+    return data;
+}
+
+// Reads one entry within the limits, adding its size to `total`.
+std::string read_entry(zip_t* za, zip_uint64_t index, const std::string& name,
+                       const std::filesystem::path& path, const ZipLimits& limits,
+                       std::uint64_t& total, Inflater& inflater) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
+        throw StoreError(part_error(name, "okunamadı", path));
+    if (st.size > limits.max_entry_size || total + st.size > limits.max_total_size)
+        throw StoreError(part_error(name, "çok büyük", path));
+    std::string data = inflates_whole(st) ? inflate_entry(za, index, st, name, path, inflater)
+                                          : stream_entry(za, index, st, name, path);
+    total += data.size();
     return data;
 }
 
@@ -108,13 +254,15 @@ ZipPackage ZipPackage::open(const std::filesystem::path& path, const ZipLimits& 
     ZipPackage package;
     package.path_ = path;
     std::uint64_t total = 0;
+    Inflater inflater;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw_name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), 0);
         if (raw_name == nullptr) throw StoreError("Dosyanın içindekiler okunamadı" + where(path));
         Entry e;
         e.name = raw_name;
         e.source_index = i;
-        e.data = read_entry(za.get(), static_cast<zip_uint64_t>(i), e.name, path, limits, total);
+        e.data = read_entry(za.get(), static_cast<zip_uint64_t>(i), e.name, path, limits, total,
+                            inflater);
         e.has_data = true;
         package.entries_.push_back(std::move(e));
     }
@@ -137,7 +285,9 @@ std::optional<std::string> ZipReader::read(const std::string& name) {
     zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
     if (index < 0) index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0) return std::nullopt;
-    return read_entry(archive_, static_cast<zip_uint64_t>(index), name, path_, limits_, total_);
+    Inflater inflater;
+    return read_entry(archive_, static_cast<zip_uint64_t>(index), name, path_, limits_, total_,
+                      inflater);
 }
 
 ZipPackage::ZipPackage(ZipPackage&& other) noexcept

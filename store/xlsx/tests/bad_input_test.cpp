@@ -2,6 +2,10 @@
 // and the file stays as it was.
 
 #include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdint>
+#include <functional>
 
 #include "store/store_error.h"
 #include "store/template.h"
@@ -159,6 +163,95 @@ TEST(BadInput, EntriesLargerThanDeclaredOrAllowed) {
     EXPECT_THROW(xlsx::ZipPackage::open(path, xlsx::ZipLimits{100, 500, 1 << 20}), StoreError);
     EXPECT_THROW(xlsx::ZipPackage::open(path, xlsx::ZipLimits{100, 1 << 20, 4000}), StoreError);
     EXPECT_NO_THROW(xlsx::ZipPackage::open(path));
+}
+
+// A one-sheet workbook whose sheet is long enough to be deflated into many bytes.
+std::map<std::string, std::string> long_sheet_book() {
+    std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>ad</t></is></c></row>";
+    for (int r = 2; r <= 300; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                "\" t=\"inlineStr\"><is><t>Öğrenci " + std::to_string(r * 7919 % 1000) +
+                "</t></is></c></row>";
+    return one_sheet_book(rows);
+}
+
+// Where the headers of entry `name` keep a 4-byte field: the local header at `local` and the
+// central directory entry at `central` (offsets from each header's signature).
+void patch_field(std::string& zip, const std::string& name, std::size_t local, std::size_t central,
+                 const std::function<std::uint32_t(std::uint32_t)>& change) {
+    auto patch = [&](const std::string& signature, std::size_t name_at, std::size_t field) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos;
+             at = zip.find(signature, at + 4)) {
+            if (zip.compare(at + name_at, name.size(), name) != 0) continue;
+            std::uint32_t value = 0;
+            for (int b = 0; b < 4; ++b)
+                value |= std::uint32_t{static_cast<unsigned char>(zip[at + field + b])} << (8 * b);
+            value = change(value);
+            for (int b = 0; b < 4; ++b)
+                zip[at + field + b] = static_cast<char>((value >> (8 * b)) & 0xFF);
+            return;
+        }
+        FAIL() << "no header for " << name;
+    };
+    patch(std::string("PK\x03\x04", 4), 30, local);
+    patch(std::string("PK\x01\x02", 4), 46, central);
+}
+
+// A damaged deflated part is found whole: bad compressed bytes, a wrong checksum, or sizes that
+// do not match what the bytes hold.
+TEST(BadInput, DamagedCompressedPart) {
+    TempDir dir;
+    const auto path = dir / "Orvelin.xlsx";
+    test::write_zip(path, long_sheet_book());
+    const std::string good = test::read_bytes(path);
+    const std::string sheet = "xl/worksheets/sheet1.xml";
+    const std::size_t data_at = good.find(sheet) + sheet.size();  // the local header comes first
+
+    const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
+        {"wrong checksum",
+         [&](std::string& zip) {
+             patch_field(zip, sheet, 14, 16, [](std::uint32_t crc) { return crc ^ 0x10u; });
+         }},
+        {"bytes changed",
+         [&](std::string& zip) {
+             for (std::size_t i = data_at + 40; i < data_at + 60; ++i) zip[i] = char(zip[i] ^ 0x5A);
+         }},
+        {"declared larger",
+         [&](std::string& zip) {
+             patch_field(zip, sheet, 22, 24, [](std::uint32_t size) { return size + 100; });
+         }},
+        {"declared smaller",
+         [&](std::string& zip) {
+             patch_field(zip, sheet, 22, 24, [](std::uint32_t size) { return size - 1; });
+         }},
+        {"compressed bytes cut short",
+         [&](std::string& zip) {
+             patch_field(zip, sheet, 18, 20, [](std::uint32_t size) { return size / 2; });
+         }},
+    };
+    for (const auto& [what, damage] : cases) {
+        SCOPED_TRACE(what);
+        std::string bytes = good;
+        damage(bytes);
+        ASSERT_NE(bytes, good);
+        test::write_bytes(path, bytes);
+        expect_failure(path, "'" + sheet + "'");
+    }
+
+    // The same sheet stored without compression reads as well.
+    test::write_bytes(path, good);
+    const SheetTable deflated = read_sheet_table(path, "veriler");
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), 0, &err);
+    ASSERT_NE(za, nullptr);
+    const zip_int64_t index = zip_name_locate(za, sheet.c_str(), 0);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0), 0);
+    ASSERT_EQ(zip_close(za), 0);
+    const SheetTable stored = read_sheet_table(path, "veriler");
+    EXPECT_EQ(stored.columns, deflated.columns);
+    EXPECT_EQ(stored.records, deflated.records);
+    EXPECT_EQ(deflated.size(), 299u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ add_executable(reports_pdf_test
   ${PAGES_TEST_DIR}/pdf_reader.cpp
   ${PAGES_TEST_DIR}/canvas_test.cpp
   ${PAGES_TEST_DIR}/font_strip_test.cpp
+  ${PAGES_TEST_DIR}/pdf_syntax_test.cpp
   ${PAGES_TEST_DIR}/text_and_names_test.cpp)
 target_link_libraries(reports_pdf_test PRIVATE reports test_support PkgConfig::FREETYPE GTest::gtest_main)
 add_dependencies(reports_pdf_test report_fonts)

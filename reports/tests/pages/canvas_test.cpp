@@ -134,6 +134,20 @@ TEST_F(CanvasTest, BytesThatAreNotUtf8PrintAsReplacementCharacters) {
               std::string::npos);
 }
 
+// A name may hold characters the report font has no glyph for: they print as the font's
+// missing-glyph box, take its width, and still copy out as the characters they are.
+TEST_F(CanvasTest, CharactersTheFontLacksCopyOutAsThemselves) {
+    const std::string text = "Ali \xF0\x9F\x98\x80 \xE4\xB8\xAD \xE5\x9B\xBD Ğ";
+    {
+        Canvas c(info());
+        c.set_font(pdf::font_regular, 12);
+        c.text_left(60, 700, text);
+        c.save("eksik.pdf");
+    }
+    EXPECT_EQ(run_command("qpdf --check eksik.pdf").status, 0);
+    EXPECT_NE(page_text("eksik.pdf", 1).find(text), std::string::npos) << page_text("eksik.pdf", 1);
+}
+
 TEST_F(CanvasTest, FillStrokeAndWidthStayUntilChangedAndResetOnANewPage) {
     {
         Canvas c(info());

@@ -133,7 +133,11 @@ std::size_t quick_cell_tag(std::string_view xml, std::size_t pos, int row, int p
     std::string_view type;
     if (attribute('t')) {
         const char* const begin = p;
-        p = find_char(p, end, '"');
+        // The type nearly every text cell has, else the text up to the closing quote.
+        constexpr std::string_view inline_type = "inlineStr\"";
+        p = end - p >= 10 && load8(p) == load8(inline_type.data()) && p[8] == 'r' && p[9] == '"'
+                ? p + 9
+                : find_char(p, end, '"');
         if (p >= end) return npos;
         type = std::string_view(begin, static_cast<std::size_t>(p - begin));
         ++p;
@@ -299,7 +303,7 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
     bool has_cells = false;
     int previous = 0;
     while (true) {
-        pos = find_char(xml, pos, '<');
+        if (pos >= xml.size() || xml[pos] != '<') pos = find_char(xml, pos, '<');
         if (pos == npos) throw XmlSyntaxError("unclosed row", xml.size());
         if (opens(xml, pos, names_.c)) {
             const std::size_t after_name = pos + 1 + names_.c.size();

@@ -17,6 +17,27 @@
 #include "store/store_error.h"
 
 namespace orvelin::store::xlsx {
+
+// A decompressor made on first use and freed with its owner, which lives for one open or one
+// table read.
+class Inflater {
+  public:
+    Inflater() = default;
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() {
+        if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
+    }
+    libdeflate_decompressor* get() {
+        if (decompressor_ == nullptr) decompressor_ = libdeflate_alloc_decompressor();
+        if (decompressor_ == nullptr) throw std::bad_alloc();
+        return decompressor_;
+    }
+
+  private:
+    libdeflate_decompressor* decompressor_ = nullptr;
+};
+
 namespace {
 
 std::string where(const std::filesystem::path& path) { return ": " + path.string(); }
@@ -108,25 +129,6 @@ zip_t* open_archive(const std::filesystem::path& path) {
     if (za == nullptr) open_failed(path, code);
     return za;
 }
-
-// A decompressor made on first use and freed with its owner, which lives for one open or read.
-class Inflater {
-  public:
-    Inflater() = default;
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-    ~Inflater() {
-        if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
-    }
-    libdeflate_decompressor* get() {
-        if (decompressor_ == nullptr) decompressor_ = libdeflate_alloc_decompressor();
-        if (decompressor_ == nullptr) throw std::bad_alloc();
-        return decompressor_;
-    }
-
-  private:
-    libdeflate_decompressor* decompressor_ = nullptr;
-};
 
 std::string part_error(const std::string& name, const std::string& what,
                        const std::filesystem::path& path) {
@@ -285,9 +287,9 @@ std::optional<std::string> ZipReader::read(const std::string& name) {
     zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
     if (index < 0) index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0) return std::nullopt;
-    Inflater inflater;
+    if (inflater_ == nullptr) inflater_ = std::make_unique<Inflater>();
     return read_entry(archive_, static_cast<zip_uint64_t>(index), name, path_, limits_, total_,
-                      inflater);
+                      *inflater_);
 }
 
 ZipPackage::ZipPackage(ZipPackage&& other) noexcept

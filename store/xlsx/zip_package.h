@@ -20,6 +20,8 @@ struct ZipLimits {
     std::uint64_t max_total_size = 512ull << 20;  // all parts, uncompressed
 };
 
+class Inflater;  // a deflate decompressor, made once per package open or reader
+
 class ZipPackage {
   public:
     // Reads and checks every entry; throws StoreError naming `path` on any damage.
@@ -81,6 +83,7 @@ class ZipReader {
     std::filesystem::path path_;
     ZipLimits limits_;
     zip* archive_ = nullptr;
+    std::unique_ptr<Inflater> inflater_;
     std::uint64_t total_ = 0;
 };
 

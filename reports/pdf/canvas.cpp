@@ -224,7 +224,7 @@ void Canvas::save(const std::string& path) {
                media_box + " /Resources " + std::to_string(resources) + " 0 R /Contents " +
                std::to_string(content) + " 0 R >>";
         file.end_object();
-        file.stream(content, "", pages_[i], true);
+        file.stream(content, "", pages_[i]);
     }
     for (std::size_t i = 0; i < fonts_.size(); ++i) fonts_[i]->write(file, font_objects[i]);
 

@@ -134,8 +134,8 @@ void FontUse::write(PdfFile& file, int type0) const {
     out += " /StemV 80 /FontFile2 " + std::to_string(file_object) + " 0 R >>";
     file.end_object();
 
-    file.stream(file_object, "/Length1 " + std::to_string(font_file.size()), font_file, false);
-    file.stream(to_unicode, "", to_unicode_cmap(characters_), true);
+    file.stream(file_object, "/Length1 " + std::to_string(font_file.size()), font_file);
+    file.stream(to_unicode, "", to_unicode_cmap(characters_));
 }
 
 }  // namespace orvelin::reports::pdf

@@ -2,7 +2,7 @@
 target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp          # A4 pages as PDF content streams
   ${CMAKE_CURRENT_LIST_DIR}/pdf_file.cpp        # objects, streams, cross-reference table
-  ${CMAKE_CURRENT_LIST_DIR}/pdf_syntax.cpp      # numbers, text strings, compression
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_syntax.cpp      # numbers, text strings
   ${CMAKE_CURRENT_LIST_DIR}/font_use.cpp        # a font as one document uses it
   ${CMAKE_CURRENT_LIST_DIR}/font_subset.cpp     # the used glyphs cut out of a font
   ${CMAKE_CURRENT_LIST_DIR}/truetype_font.cpp   # a TrueType font in memory

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "reports/pdf/pdf_error.h"
-#include "reports/pdf/pdf_syntax.h"
 
 namespace orvelin::reports::pdf {
 
@@ -26,16 +25,10 @@ void PdfFile::begin_object(int n) {
 
 void PdfFile::end_object() { out_ += "\nendobj\n"; }
 
-void PdfFile::stream(int n, std::string_view dictionary, std::string_view data, bool compress) {
-    std::string packed;
-    if (compress) {
-        packed = syntax::deflate(data);
-        data = packed;
-    }
+void PdfFile::stream(int n, std::string_view dictionary, std::string_view data) {
     begin_object(n);
     out_ += "<< /Length ";
     out_ += std::to_string(data.size());
-    if (compress) out_ += " /Filter /FlateDecode";
     if (!dictionary.empty()) {
         out_ += ' ';
         out_ += dictionary;

@@ -17,8 +17,10 @@ class PdfFile {
     // The dictionary or array of object `n` follows in text(); end_object() closes it.
     void begin_object(int n);
     void end_object();
-    // Object `n` as a stream: `dictionary` holds the entries besides /Length and /Filter.
-    void stream(int n, std::string_view dictionary, std::string_view data, bool compress);
+    // Object `n` as a stream: `dictionary` holds the entries besides /Length. Streams are
+    // written uncompressed: compressing a card's few kilobytes took a tenth of the time of a
+    // whole card batch and saved about 6 KB a card.
+    void stream(int n, std::string_view dictionary, std::string_view data);
 
     std::string& text() { return out_; }
 

@@ -1,10 +1,6 @@
 #include "reports/pdf/pdf_syntax.h"
 
-#include <libdeflate.h>
-
 #include <cmath>
-#include <memory>
-#include <new>
 
 namespace orvelin::reports::pdf::syntax {
 
@@ -62,24 +58,6 @@ void text_string(std::string& out, std::string_view utf8_text) {
         }
     });
     out += '>';
-}
-
-std::string deflate(std::string_view data) {
-    // One compressor for the thread: making one costs more than compressing a card's streams.
-    // Level 1 compresses the small, repetitive streams of a report nearly as well as the
-    // higher levels, several times faster.
-    struct Free {
-        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-    };
-    thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(
-        libdeflate_alloc_compressor(1));
-    if (!compressor) throw std::bad_alloc();
-    std::string out(libdeflate_zlib_compress_bound(compressor.get(), data.size()), '\0');
-    const std::size_t n = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(),
-                                                   out.data(), out.size());
-    if (n == 0) throw std::bad_alloc();  // cannot happen with the bound's room
-    out.resize(n);
-    return out;
 }
 
 }  // namespace orvelin::reports::pdf::syntax

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of PDF syntax the writer puts together: numbers, text strings, compressed streams.
+// Pieces of PDF syntax the writer puts together: numbers and text strings.
 
 #include <string>
 #include <string_view>
@@ -19,9 +19,6 @@ void text_string(std::string& out, std::string_view utf8_text);
 
 // Four hex digits.
 void hex4(std::string& out, unsigned v);
-
-// `data` in the zlib format of /FlateDecode.
-std::string deflate(std::string_view data);
 
 }  // namespace orvelin::reports::pdf::syntax
 

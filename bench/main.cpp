@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/time_zone.h"
+
 namespace orvelin::bench {
 void register_store_benchmarks(const std::optional<std::filesystem::path>& workbook);
 }
 
 int main(int argc, char** argv) {
+    orvelin::read_local_time_zone_once();  // as the program does at its start
     std::optional<std::filesystem::path> workbook;
     std::vector<char*> args;
     constexpr std::string_view flag = "--workbook=";

@@ -26,9 +26,9 @@ fs::path executable_dir() {
 #endif
 }
 
-// The folder that holds the program's resources: beside the executable (build tree, Windows
-// folder), or <prefix>/share/orvelin for an installed program, or else the working directory.
-fs::path resource_dir() {
+// The folder that holds the program's resources beside the executable (build tree, Windows
+// folder) or in <prefix>/share/orvelin for an installed program; empty when neither has them.
+fs::path installed_resource_dir() {
     std::error_code ec;
     fs::path exe_dir = executable_dir();
     if (!exe_dir.empty()) {
@@ -36,6 +36,15 @@ fs::path resource_dir() {
         fs::path shared = exe_dir.parent_path() / "share" / "orvelin";
         if (fs::is_directory(shared / "font", ec)) return shared;
     }
+    return {};
+}
+
+// The installed folder, looked up once (the executable does not move while it runs; every
+// report card asks for the fonts again), or else the working directory of the moment.
+fs::path resource_dir() {
+    static const fs::path installed = installed_resource_dir();
+    if (!installed.empty()) return installed;
+    std::error_code ec;
     return fs::absolute(fs::current_path(ec), ec);
 }
 

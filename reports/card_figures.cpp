@@ -163,7 +163,7 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     k.ogrenci_adi = ogrenci_adi;
 
     // Class figures and score: every record counts, dated or not.
-    k.tum_okumalar = store::tally(veriler.column_at(1));
+    k.tum_okumalar = store::tally(veriler, 1);
     k.sinif_ort = store::class_average(k.tum_okumalar);
     for (const auto& e : k.tum_okumalar) k.en_cok = std::max(k.en_cok.value_or(0), e.count);
     for (const auto& r : veriler.records) {

@@ -110,7 +110,7 @@ void analizi_baslat_pdf(Window& w) {
         const store::SheetTable liste =
             store::read_sheet_table(store::file_path, "ogrenci_listesi");
 
-        const store::Tally sayim = store::tally(veriler.column_at(1));
+        const store::Tally sayim = store::tally(veriler, 1);
         const store::DateTime simdi = store::now();
         const std::string kayit_yolu_genel = std::string(store::ciktilar_dir) + "/Genel_Analiz_" +
                                              store::format_date_time(simdi, "%d_%m_%Y_%H%M") +

@@ -13,39 +13,54 @@ namespace {
 
 // Counts values in order of first appearance. Texts are told apart by exact bytes, numbers by
 // value (-0 and 0 are one value, every NaN is one value), date-times by value.
-Tally count_in_order_of_appearance(const std::vector<Cell>& values) {
-    Tally out;
-    std::unordered_map<std::string_view, std::size_t> texts;
-    std::unordered_map<double, std::size_t> numbers;
-    std::map<DateTime, std::size_t> date_times;
-    std::size_t nan_index = SIZE_MAX;
+class Counter {
+  public:
+    Counter() { texts_.reserve(64); }
 
-    auto bump = [&out](std::size_t& slot, bool inserted, const Cell& value) {
-        if (inserted) {
-            slot = out.size();
-            out.push_back({value, 0});
-        }
-        ++out[slot].count;
-    };
-
-    texts.reserve(64);
-    for (const Cell& v : values) {
+    void add(const Cell& v) {
         if (const auto* s = std::get_if<std::string>(&v)) {
-            auto [it, inserted] = texts.try_emplace(*s, 0);
+            auto [it, inserted] = texts_.try_emplace(*s, 0);
             bump(it->second, inserted, v);
         } else if (const auto* d = std::get_if<double>(&v)) {
             if (std::isnan(*d)) {
-                bump(nan_index, nan_index == SIZE_MAX, v);
+                bump(nan_index_, nan_index_ == SIZE_MAX, v);
             } else {
-                auto [it, inserted] = numbers.try_emplace(*d == 0 ? 0.0 : *d, 0);
+                auto [it, inserted] = numbers_.try_emplace(*d == 0 ? 0.0 : *d, 0);
                 bump(it->second, inserted, v);
             }
         } else if (const auto* t = std::get_if<DateTime>(&v)) {
-            auto [it, inserted] = date_times.try_emplace(*t, 0);
+            auto [it, inserted] = date_times_.try_emplace(*t, 0);
             bump(it->second, inserted, v);
         }
     }
-    return out;
+
+    Tally take() { return std::move(out_); }
+
+  private:
+    void bump(std::size_t& slot, bool inserted, const Cell& value) {
+        if (inserted) {
+            slot = out_.size();
+            out_.push_back({value, 0});
+        }
+        ++out_[slot].count;
+    }
+
+    Tally out_;
+    std::unordered_map<std::string_view, std::size_t> texts_;  // views into the counted cells
+    std::unordered_map<double, std::size_t> numbers_;
+    std::map<DateTime, std::size_t> date_times_;
+    std::size_t nan_index_ = SIZE_MAX;
+};
+
+Tally count_in_order_of_appearance(const std::vector<Cell>& values) {
+    Counter counter;
+    for (const Cell& v : values) counter.add(v);
+    return counter.take();
+}
+
+void largest_first(Tally& t) {
+    std::stable_sort(t.begin(), t.end(),
+                     [](const TallyEntry& a, const TallyEntry& b) { return a.count > b.count; });
 }
 
 // Kind order of a column that mixes kinds: numbers, then date-times, then texts.
@@ -101,8 +116,16 @@ int to_int(std::string_view s) {
 
 Tally tally(const std::vector<Cell>& values) {
     Tally out = count_in_order_of_appearance(values);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TallyEntry& a, const TallyEntry& b) { return a.count > b.count; });
+    largest_first(out);
+    return out;
+}
+
+Tally tally(const SheetTable& table, std::size_t position) {
+    const std::size_t column = table.column_index(position);
+    Counter counter;
+    for (const auto& record : table.records) counter.add(record[column]);
+    Tally out = counter.take();
+    largest_first(out);
     return out;
 }
 

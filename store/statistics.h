@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/cell.h"
+#include "store/sheet_table.h"
 
 namespace orvelin::store {
 
@@ -19,6 +20,9 @@ using Tally = std::vector<TallyEntry>;
 // Counts each distinct non-missing value; largest count first, ties in order of first
 // appearance.
 Tally tally(const std::vector<Cell>& values);
+// The same over one column of `table`, given by 0-based position, without copying it; throws
+// as column_index does when there is no such column.
+Tally tally(const SheetTable& table, std::size_t position);
 // The same entries ordered by value: texts by Unicode code point, numbers by value.
 Tally tally_by_key(const std::vector<Cell>& values);
 

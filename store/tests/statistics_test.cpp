@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "store/store_error.h"
+
 namespace orvelin::store {
 namespace {
 
@@ -43,6 +45,20 @@ TEST(Tally, NumbersByValueAndKindsApart) {
     const Tally result = tally({Cell{9.0}, Cell{9.0}, Cell{-0.0}, Cell{0.0}, t("9")});
     EXPECT_EQ(entries(result), (Entries{{"9", 2}, {"0", 2}, {"9", 1}}));
     EXPECT_TRUE(std::holds_alternative<std::string>(result[2].value));
+}
+
+TEST(Tally, OfATableColumnCountsAsTheCopiedColumnAndRefusesAMissingColumn) {
+    SheetTable table;
+    table.sheet_name = "veriler";
+    table.columns = {"kitap", "ogrenci", "tarih"};
+    table.records = {{t("K1"), t("Ali"), Missing{}},
+                     {t("K2"), Cell{7.0}, Missing{}},
+                     {t("K3"), t("Can"), Missing{}},
+                     {t("K4"), Missing{}, Missing{}},
+                     {t("K5"), t("Can"), Missing{}}};
+    EXPECT_EQ(entries(tally(table, 1)), entries(tally(table.column_at(1))));
+    EXPECT_EQ(entries(tally(table, 1)), (Entries{{"Can", 2}, {"Ali", 1}, {"7", 1}}));
+    EXPECT_THROW(tally(table, 3), StoreError);
 }
 
 TEST(Tally, ByKeyInCodePointOrder) {

@@ -1,7 +1,5 @@
 #include "reports/pdf/font_subset.h"
 
-#include <unordered_map>
-
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {
@@ -15,10 +13,13 @@ using sfnt::tag;
 
 namespace {
 
+constexpr std::uint16_t no_number = 0xFFFF;
+
 // Copies composite glyph `g`, pointing its components at their numbers in `glyphs` (added at
-// the end when not there yet). False when the component records run past the glyph's data.
+// the end when not there yet). False when the component records run past the glyph's data
+// or name a glyph the font does not have.
 bool copy_composite(std::string_view g, std::vector<std::uint16_t>& glyphs,
-                    std::unordered_map<std::uint16_t, std::uint16_t>& number_of, std::string& out) {
+                    std::vector<std::uint16_t>& number_of, std::string& out) {
     constexpr std::uint16_t words = 0x0001, scale = 0x0008, more = 0x0020, xy_scale = 0x0040,
                             two_by_two = 0x0080;
     const std::size_t start = out.size();
@@ -29,13 +30,13 @@ bool copy_composite(std::string_view g, std::vector<std::uint16_t>& glyphs,
         if (at + 4 > g.size()) return false;
         flags = get16(g, at);
         const std::uint16_t component = get16(g, at + 2);
-        auto [it, added] = number_of.try_emplace(component, 0);
-        if (added) {
-            if (glyphs.size() >= 0xFFFF) return false;
-            it->second = static_cast<std::uint16_t>(glyphs.size());
+        if (component >= number_of.size()) return false;
+        if (number_of[component] == no_number) {
+            if (glyphs.size() >= no_number) return false;
+            number_of[component] = static_cast<std::uint16_t>(glyphs.size());
             glyphs.push_back(component);
         }
-        put16(out, start + at + 2, it->second);
+        put16(out, start + at + 2, number_of[component]);
         at += 4 + ((flags & words) != 0 ? 4 : 2) +
               ((flags & scale) != 0        ? 2
                : (flags & xy_scale) != 0   ? 4
@@ -56,9 +57,10 @@ std::string copy_of(std::string_view table, std::size_t size) {
 }  // namespace
 
 std::string subset_font(const TrueTypeFont& font, std::vector<std::uint16_t>& glyphs) {
-    std::unordered_map<std::uint16_t, std::uint16_t> number_of;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        number_of.try_emplace(glyphs[i], static_cast<std::uint16_t>(i));
+    // The subset's number of each glyph of the font, first listing first.
+    std::vector<std::uint16_t> number_of(font.glyph_count(), no_number);
+    for (std::size_t i = glyphs.size(); i-- > 0;) {
+        if (glyphs[i] < number_of.size()) number_of[glyphs[i]] = static_cast<std::uint16_t>(i);
     }
     std::string glyf, loca, hmtx;
     glyf.reserve(glyphs.size() * 128);

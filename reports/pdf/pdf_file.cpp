@@ -1,7 +1,5 @@
 #include "reports/pdf/pdf_file.h"
 
-#include <cstdio>
-
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {
@@ -44,11 +42,13 @@ std::string PdfFile::finish(int root, int info) {
     out_ += "xref\n0 ";
     out_ += std::to_string(offsets_.size());
     out_ += "\n0000000000 65535 f \n";
-    char entry[32];
     for (std::size_t i = 1; i < offsets_.size(); ++i) {
         if (offsets_[i] == 0) throw PdfError("PDF nesnesi yazılmadı: " + std::to_string(i));
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets_[i]);
-        out_ += entry;
+        char entry[] = "0000000000 00000 n \n";  // ten digits of the offset, then the rest
+        for (std::size_t at = 10, v = offsets_[i]; at-- > 0 && v > 0; v /= 10) {
+            entry[at] = static_cast<char>('0' + v % 10);
+        }
+        out_.append(entry, sizeof entry - 1);
     }
     out_ += "trailer\n<< /Size ";
     out_ += std::to_string(offsets_.size());

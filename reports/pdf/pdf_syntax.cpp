@@ -11,7 +11,8 @@ void number(std::string& out, double v, int decimals) {
     decimals = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
     const double scale = scales[decimals];
     if (!std::isfinite(v) || std::fabs(v) >= 1e12) v = 0;
-    long long n = std::llround(v * scale);
+    const double scaled = v * scale;
+    long long n = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     if (n < 0) {
         out += '-';
         n = -n;

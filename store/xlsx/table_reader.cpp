@@ -1,5 +1,6 @@
 #include "store/xlsx/table_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -275,20 +276,106 @@ void pass_other(std::string_view xml, std::size_t& pos) {
     if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos, tag.name);
 }
 
+// The last row number of the <dimension ref="A1:C1001"/> in the frame of the sheet before its
+// rows, or 0 when there is none in that plain form. Only a hint for reserving room.
+std::size_t dimension_rows(std::string_view frame, std::string_view prefix) {
+    std::string tag = "<";
+    tag.append(prefix).append("dimension ");
+    const std::size_t at = frame.find(tag);
+    if (at == npos) return 0;
+    const std::size_t end = frame.find('>', at);
+    const std::size_t ref = frame.find(" ref=\"", at);
+    if (end == npos || ref == npos || ref > end) return 0;
+    const std::size_t colon = frame.find_first_of(":\"", ref + 6);
+    if (colon == npos || frame[colon] != ':') return 0;
+    std::size_t i = colon + 1;
+    while (i < end && frame[i] >= 'A' && frame[i] <= 'Z') ++i;
+    std::size_t rows = 0;
+    const auto [last, ec] = std::from_chars(frame.data() + i, frame.data() + end, rows);
+    return ec == std::errc() && *last == '"' ? rows : 0;
+}
+
 }  // namespace
 
+TableReader::TableReader(const CellNames& names, const CellContext& context, SheetTable& table)
+    : names_(names),
+      row_start_("<" + names.row + " r=\""),
+      cell_start_("<" + names.c + " r=\""),
+      inline_tail_("\" t=\"inlineStr\">" + names.inline_open),
+      context_(context),
+      table_(table) {}
+
+std::size_t TableReader::quick_row_tag(std::string_view xml, std::size_t pos, int& row) {
+    if (!holds_at(xml, pos, row_start_)) return npos;
+    const char* const data = xml.data();
+    const char* const end = data + xml.size();
+    const char* p = data + pos + row_start_.size();
+    int number = 0, digits = 0;
+    for (; p < end && *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
+        number = number * 10 + (*p - '0');
+    // Anything unusual (no digits, a number out of range or out of order, more attributes) is
+    // left to the general reader, which names the fault.
+    if (digits == 0 || end - p < 2 || p[0] != '"' || p[1] != '>' || number > max_rows ||
+        number <= order_.previous)
+        return npos;
+    order_.previous = number;
+    row = number;
+    return static_cast<std::size_t>(p + 2 - data);
+}
+
+std::size_t TableReader::quick_text_cell(std::string_view xml, std::size_t pos, int row,
+                                         int previous, int& column, std::string_view& text) const {
+    if (!holds_at(xml, pos, cell_start_)) return npos;
+    const char* const data = xml.data();
+    const char* const end = data + xml.size();
+    const char* p = data + pos + cell_start_.size();
+    int letters = 0, col = 0;
+    for (; p < end && *p >= 'A' && *p <= 'Z' && letters < 3; ++p, ++letters)
+        col = col * 26 + (*p - 'A' + 1);
+    int digits = 0, number = 0;
+    for (; p < end && *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
+        number = number * 10 + (*p - '0');
+    if (letters == 0 || digits == 0 || p >= end || *p != '"' || number != row || col <= previous ||
+        col > max_columns)
+        return npos;
+    // The style does not matter for a text. p is at the closing quote of the reference.
+    if (end - p >= 5 && p[1] == ' ' && p[2] == 's' && p[3] == '=' && p[4] == '"') {
+        p += 5;
+        const char* const digits_begin = p;
+        while (p < end && *p >= '0' && *p <= '9' && p - digits_begin < 9) ++p;
+        if (p == digits_begin) return npos;
+    }
+    const auto at = static_cast<std::size_t>(p - data);
+    if (!holds_at(xml, at, inline_tail_)) return npos;
+    const char* const begin = p + inline_tail_.size();
+    const char* const stop = find_text_stop(begin, end);
+    const auto stop_at = static_cast<std::size_t>(stop - data);
+    if (stop == end || *stop != '<' || !holds_at(xml, stop_at, names_.inline_close)) return npos;
+    column = col;
+    text = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    return stop_at + names_.inline_close.size();
+}
+
 std::size_t TableReader::read_sheet_data(std::string_view xml, std::size_t pos) {
+    // Room for the records the sheet declares, but never more than its text can hold: a row with
+    // a value takes more than 24 bytes.
+    const std::string_view prefix =
+        std::string_view(names_.sheet_data).substr(0, names_.sheet_data.size() - 9);
+    table_.records.reserve(std::min(dimension_rows(xml.substr(0, pos), prefix), xml.size() / 24));
     while (true) {
         pos = find_char(xml, pos, '<');  // text between rows carries nothing
         if (pos == npos) throw XmlSyntaxError("unclosed element", xml.size());
-        if (opens(xml, pos, names_.row)) {
+        int row = 0;
+        if (const std::size_t after = quick_row_tag(xml, pos, row); after != npos) {
+            pos = read_row(xml, after, row);
+        } else if (opens(xml, pos, names_.row)) {
             std::optional<std::string_view> r;
             bool empty = false;
             pos = read_start_tag(xml, pos + 1 + names_.row.size(), empty,
                                  [&](std::string_view name, std::string_view value) {
                                      if (name == "r") r = value;
                                  });
-            const int row = order_.next(r);
+            row = order_.next(r);
             if (!empty) pos = read_row(xml, pos, row);
         } else if (const std::size_t end = closes(xml, pos, names_.sheet_data); end != npos) {
             return end;
@@ -305,11 +392,26 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
     while (true) {
         if (pos >= xml.size() || xml[pos] != '<') pos = find_char(xml, pos, '<');
         if (pos == npos) throw XmlSyntaxError("unclosed row", xml.size());
+        int column = 0;
+        std::string_view quick_text;
+        if (!header) {
+            if (const std::size_t after =
+                    quick_text_cell(xml, pos, row, previous, column, quick_text);
+                after != npos) {
+                pos = after;
+                previous = column;
+                has_cells = true;
+                // An empty text holds no value, like an empty cell.
+                if (quick_text.empty()) continue;
+                pad_to(static_cast<std::size_t>(column));
+                record_.emplace_back(std::in_place_type<std::string>, quick_text);
+                continue;
+            }
+        }
         if (opens(xml, pos, names_.c)) {
             const std::size_t after_name = pos + 1 + names_.c.size();
             bool empty = false;
             CellText cell;
-            int column = 0;
             pos = quick_cell_tag(xml, after_name, row, previous, cell, column);
             if (pos == npos) {
                 std::string_view ref;
@@ -342,9 +444,8 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
                     if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
                     columns[column - 1].assign(cell.text);
                 } else {
-                    any_ = true;
-                    widen_to(static_cast<std::size_t>(column));
-                    record_[column - 1].emplace<std::string>(cell.text);
+                    pad_to(static_cast<std::size_t>(column));
+                    record_.emplace_back(std::in_place_type<std::string>, cell.text);
                 }
                 continue;
             }
@@ -357,9 +458,8 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
                 if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
                 columns[column - 1] = text_form(value);
             } else {
-                any_ = true;
-                widen_to(static_cast<std::size_t>(column));
-                record_[column - 1] = std::move(value);
+                pad_to(static_cast<std::size_t>(column));
+                record_.push_back(std::move(value));
             }
         } else if (const std::size_t end = closes(xml, pos, names_.row); end != npos) {
             pos = end;
@@ -374,13 +474,14 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
         auto& columns = table_.columns;
         while (!columns.empty() && columns.back().empty()) columns.pop_back();
         width_ = columns.size();
-        record_.assign(width_, Cell{Missing{}});
-    } else if (any_) {
+        record_.reserve(width_);
+    } else if (!record_.empty()) {
         const std::size_t index = static_cast<std::size_t>(row - header_row_ - 1);
-        while (table_.records.size() < index) table_.records.emplace_back(width_, Cell{Missing{}});
+        while (table_.records.size() < index) table_.records.emplace_back(width_);
+        record_.resize(width_);  // missing cells after the last value
         table_.records.push_back(std::move(record_));
-        record_.assign(width_, Cell{Missing{}});
-        any_ = false;
+        record_.clear();
+        record_.reserve(width_);
     }
     return pos;
 }
@@ -391,8 +492,8 @@ void TableReader::widen_to(std::size_t width) {
     if (width <= width_) return;
     width_ = width;
     table_.columns.resize(width_);
-    for (auto& record : table_.records) record.resize(width_, Cell{Missing{}});
-    record_.resize(width_, Cell{Missing{}});
+    for (auto& record : table_.records) record.resize(width_);
+    record_.reserve(width_);
 }
 
 std::string_view TableReader::decoded(std::string_view raw, const char* limit, bool& special) {

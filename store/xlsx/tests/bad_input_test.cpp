@@ -120,6 +120,13 @@ TEST(BadInput, BrokenParts) {
 TEST(BadInput, BadCellsAndReferences) {
     TempDir dir;
     const auto path = dir / "Orvelin.xlsx";
+    const auto text_cell = [](const std::string& ref) {
+        return "<c r=\"" + ref + "\" s=\"2\" t=\"inlineStr\"><is><t>x</t></is></c>";
+    };
+    const auto text_row = [&](int row, const std::string& ref) {
+        return "<row r=\"" + std::to_string(row) + "\">" + text_cell(ref) + "</row>";
+    };
+    const std::string header = text_row(1, "A1");
     const std::pair<const char*, std::string> cases[] = {
         {"7",
          "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
@@ -131,6 +138,13 @@ TEST(BadInput, BadCellsAndReferences) {
         {"sırasız", "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>1</v></c></row>"},
         {"A2", "<row r=\"1\"><c r=\"A2\"><v>1</v></c></row>"},
         {"A1", "<row r=\"1\"><c r=\"A1\"><v>abc</v></c></row>"},
+        // The same faults in records of texts as this program writes them.
+        {"sırasız", header + text_row(3, "A3") + text_row(2, "A2")},
+        {"sırasız", header + text_row(2, "A2") + text_row(2, "B2")},
+        {"sırasız", header + "<row r=\"2\">" + text_cell("B2") + text_cell("A2") + "</row>"},
+        {"A3", header + text_row(2, "A3")},
+        {"XFE2", header + text_row(2, "XFE2")},
+        {"1048577", header + text_row(1048577, "A1048577")},
     };
     for (const auto& [mention, data] : cases) {
         SCOPED_TRACE(data);

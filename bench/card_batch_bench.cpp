@@ -2,8 +2,12 @@
 // for one class of 30 students with 1,000 records. Every card reads veriler afresh from the
 // workbook, so the workbook read is part of the figure.
 //
-// The reportlab peer (bench-peers/cards.py: 30 two-page cards and a ranking table) runs once in
-// the same process run; its time and the ratio appear as the counters peer_ms and x_faster.
+// The reportlab peer (bench-peers/cards.py: 30 two-page cards and a ranking table, written into
+// a fresh folder) runs once in the same process run; its time and the ratio appear as the
+// counters peer_ms and x_faster. BM_card_batch starts every iteration from an empty card folder
+// as the peer does; BM_card_batch_rerun replaces the previous iteration's files, as a second
+// analysis run does, which on a file system that discards freed blocks at once costs the
+// wait for that discard.
 // ORVELIN_BENCH_PEERS names the peer folder (default: ../shared/bench-peers beside the repo).
 
 #include <benchmark/benchmark.h>
@@ -118,13 +122,29 @@ std::optional<double> peer_ms() {
     return std::strtod(output.c_str() + at + 10, nullptr);
 }
 
-void BM_card_batch(benchmark::State& state) {
+// Card files the previous iteration wrote: removed before the next one when it should start
+// from an empty card folder, as the first analysis run of a class does (and as the peer writes
+// into a fresh folder); kept when it should replace them, as every later run does.
+void remove_reports(const fs::path& dir) {
+    std::error_code ec;
+    fs::remove_all(dir / orvelin::store::karne_klasoru, ec);
+    for (const auto& e : fs::directory_iterator(dir / orvelin::store::ciktilar_dir, ec)) {
+        if (e.path().extension() == ".pdf") fs::remove(e.path(), ec);
+    }
+}
+
+void run_card_batch(benchmark::State& state, bool replacing) {
     static ClassFolder folder;
     static const std::optional<double> peer = peer_ms();
     const fs::path old_cwd = fs::current_path();
     fs::current_path(folder.dir);
     double total_ms = 0;
     for (auto _ : state) {
+        if (!replacing) {
+            state.PauseTiming();
+            remove_reports(folder.dir);
+            state.ResumeTiming();
+        }
         BatchWindow w;
         auto t0 = std::chrono::steady_clock::now();
         orvelin::reports::analizi_baslat_pdf(w);
@@ -143,6 +163,13 @@ void BM_card_batch(benchmark::State& state) {
         state.counters["x_faster"] = *peer / ours;
     }
 }
+
+// Into an empty card folder, like the peer.
+void BM_card_batch(benchmark::State& state) { run_card_batch(state, false); }
 BENCHMARK(BM_card_batch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A second run: every card file and the ranking of the same minute are replaced.
+void BM_card_batch_rerun(benchmark::State& state) { run_card_batch(state, true); }
+BENCHMARK(BM_card_batch_rerun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/resources.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/font_subset.h"
+#include "reports/pdf/pdf_error.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/pdf/truetype_font.h"
 #include "reports/tests/pages/pdf_reader.h"
@@ -246,6 +247,48 @@ TEST(FontStrip, RefusesFontsItCannotReadSafely) {
         SCOPED_TRACE(what);
         EXPECT_FALSE(strip_hinting(bytes));
     }
+}
+
+// Metric tables that disagree with the glyph count, or a composite glyph built from a glyph the
+// font does not have, are refused with the font named: never a read past the font's data.
+TEST(FontLoad, DamagedMetricsAndCompositesAreRefusedWithTheFontNamed) {
+    FreeType ft;
+    const std::string font = font_bytes("font/arial.ttf");
+    const std::size_t head = table_at(font, "head"), hhea = table_at(font, "hhea"),
+                      maxp = table_at(font, "maxp"), loca = table_at(font, "loca"),
+                      glyf = table_at(font, "glyf");
+    ASSERT_TRUE(head > 0 && hhea > 0 && maxp > 0 && loca > 0 && glyf > 0);
+    const std::size_t glyphs = get(font, maxp + 4, 2);
+    auto changed = [&](std::size_t at, std::size_t bytes, std::size_t v) {
+        std::string s = font;
+        put(s, at, bytes, v);
+        return s;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"no horizontal metrics", changed(hhea + 34, 2, 0)},
+        {"more metrics than glyphs", changed(hhea + 34, 2, glyphs + 1)},
+        {"more glyphs than loca and hmtx hold", changed(maxp + 4, 2, 0xFFFF)},
+        {"tiny em", changed(head + 18, 2, 1)},
+        {"glyph offsets going back", changed(loca + 8, 4, get(font, loca + 4, 4) - 2)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        try {
+            pdf::TrueTypeFont damaged(ft.library, bytes, "bozuk.ttf");
+            ADD_FAILURE() << "loaded";
+        } catch (const pdf::PdfError& e) {
+            EXPECT_NE(std::string(e.what()).find("bozuk.ttf"), std::string::npos) << e.what();
+        }
+    }
+
+    // 'Ö' is drawn from parts; point its first part past the last glyph.
+    const pdf::TrueTypeFont whole(ft.library, font, "arial.ttf");
+    const std::size_t o = whole.glyph_for(U'Ö');
+    const std::size_t at = glyf + get(font, loca + 4 * o, 4);
+    ASSERT_LT(static_cast<std::int16_t>(get(font, at, 2)), 0);
+    const pdf::TrueTypeFont broken(ft.library, changed(at + 12, 2, glyphs + 5), "arial.ttf");
+    std::vector<std::uint16_t> list{0, static_cast<std::uint16_t>(o)};
+    EXPECT_THROW(pdf::subset_font(broken, list), pdf::PdfError);
 }
 
 }  // namespace

@@ -98,6 +98,22 @@ bool holds_at(std::string_view xml, std::size_t pos, std::string_view what) {
     return true;
 }
 
+// Reads a cell reference such as B12 up to its closing quote, where `p` is left. False unless it
+// names a column after `previous` in row `row`.
+bool quick_cell_reference(const char*& p, const char* end, int row, int previous, int& column) {
+    int letters = 0, col = 0;
+    for (; p < end && *p >= 'A' && *p <= 'Z' && letters < 3; ++p, ++letters)
+        col = col * 26 + (*p - 'A' + 1);
+    int digits = 0, number = 0;
+    for (; p < end && *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
+        number = number * 10 + (*p - '0');
+    if (letters == 0 || digits == 0 || p >= end || *p != '"' || number != row || col <= previous ||
+        col > max_columns)
+        return false;
+    column = col;
+    return true;
+}
+
 // Reads the start tag of a cell in the shape writers use, from just after its name: ` r="B12"`,
 // then perhaps ` s="3"` and ` t="inlineStr"`, then '>'. Sets `column`, the style and the type and
 // returns the position after the tag; npos for any other shape (which the general attribute
@@ -113,15 +129,8 @@ std::size_t quick_cell_tag(std::string_view xml, std::size_t pos, int row, int p
         return true;
     };
     if (!attribute('r')) return npos;
-    int letters = 0, col = 0;
-    for (; p < end && *p >= 'A' && *p <= 'Z' && letters < 3; ++p, ++letters)
-        col = col * 26 + (*p - 'A' + 1);
-    int digits = 0, number = 0;
-    for (; p < end && *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
-        number = number * 10 + (*p - '0');
-    if (letters == 0 || digits == 0 || p >= end || *p != '"' || number != row || col <= previous ||
-        col > max_columns)
-        return npos;
+    int col = 0;
+    if (!quick_cell_reference(p, end, row, previous, col)) return npos;
     ++p;
     int style = 0;
     if (attribute('s')) {
@@ -329,15 +338,8 @@ std::size_t TableReader::quick_text_cell(std::string_view xml, std::size_t pos, 
     const char* const data = xml.data();
     const char* const end = data + xml.size();
     const char* p = data + pos + cell_start_.size();
-    int letters = 0, col = 0;
-    for (; p < end && *p >= 'A' && *p <= 'Z' && letters < 3; ++p, ++letters)
-        col = col * 26 + (*p - 'A' + 1);
-    int digits = 0, number = 0;
-    for (; p < end && *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
-        number = number * 10 + (*p - '0');
-    if (letters == 0 || digits == 0 || p >= end || *p != '"' || number != row || col <= previous ||
-        col > max_columns)
-        return npos;
+    int col = 0;
+    if (!quick_cell_reference(p, end, row, previous, col)) return npos;
     // The style does not matter for a text. p is at the closing quote of the reference.
     if (end - p >= 5 && p[1] == ' ' && p[2] == 's' && p[3] == '=' && p[4] == '"') {
         p += 5;

@@ -135,15 +135,21 @@ std::string part_error(const std::string& name, const std::string& what,
     return "Dosyadaki '" + name + "' bölümü " + what + where(path);
 }
 
+zip_file_t* open_entry(zip_t* za, zip_uint64_t index, zip_flags_t flags, const std::string& name,
+                       const std::filesystem::path& path) {
+    zip_file_t* file = zip_fopen_index(za, index, flags);
+    if (file == nullptr)
+        throw StoreError(
+            part_error(name, "açılamadı (" + std::string(zip_strerror(za)) + ")", path));
+    return file;
+}
+
 // Reads an entry through libzip's own inflate and CRC check, counting the real bytes: the
 // declared size is not enforced by the zip library, so a damaged or hostile entry could
 // otherwise inflate without bound.
 std::string stream_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
                          const std::string& name, const std::filesystem::path& path) {
-    zip_file_t* file = zip_fopen_index(za, index, 0);
-    if (file == nullptr)
-        throw StoreError(
-            part_error(name, "açılamadı (" + std::string(zip_strerror(za)) + ")", path));
+    zip_file_t* file = open_entry(za, index, 0, name, path);
     std::string data;
     data.resize(static_cast<std::size_t>(st.size));
     std::uint64_t got = 0;
@@ -190,10 +196,7 @@ bool inflates_whole(const zip_stat_t& st) {
 std::string inflate_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
                           const std::string& name, const std::filesystem::path& path,
                           Inflater& inflater) {
-    zip_file_t* file = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
-    if (file == nullptr)
-        throw StoreError(
-            part_error(name, "açılamadı (" + std::string(zip_strerror(za)) + ")", path));
+    zip_file_t* file = open_entry(za, index, ZIP_FL_COMPRESSED, name, path);
     std::string packed;
     packed.resize(static_cast<std::size_t>(st.comp_size));
     std::uint64_t got = 0;

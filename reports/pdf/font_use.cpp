@@ -54,15 +54,6 @@ std::string subset_tag(const std::vector<std::uint16_t>& glyphs, const std::stri
     return tag;
 }
 
-void utf16_hex(std::string& out, char32_t c) {
-    if (c >= 0x10000) {
-        syntax::hex4(out, 0xD800 + ((c - 0x10000) >> 10));
-        syntax::hex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-        syntax::hex4(out, c);
-    }
-}
-
 std::string to_unicode_cmap(const std::vector<char32_t>& characters) {
     std::string cmap =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -78,7 +69,7 @@ std::string to_unicode_cmap(const std::vector<char32_t>& characters) {
             cmap += '<';
             syntax::hex4(cmap, static_cast<unsigned>(code));
             cmap += "> <";
-            utf16_hex(cmap, characters[code]);
+            syntax::utf16_hex(cmap, characters[code]);
             cmap += ">\n";
         }
         cmap += "endbfchar\n";

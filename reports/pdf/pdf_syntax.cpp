@@ -48,16 +48,18 @@ void hex4(std::string& out, unsigned v) {
     out += digits[v & 0xF];
 }
 
+void utf16_hex(std::string& out, char32_t c) {
+    if (c >= 0x10000) {
+        hex4(out, 0xD800 + ((c - 0x10000) >> 10));
+        hex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        hex4(out, c);
+    }
+}
+
 void text_string(std::string& out, std::string_view utf8_text) {
     out += "<FEFF";
-    for_each_code_point(utf8_text, [&](char32_t c) {
-        if (c >= 0x10000) {
-            hex4(out, 0xD800 + ((c - 0x10000) >> 10));
-            hex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            hex4(out, c);
-        }
-    });
+    for_each_code_point(utf8_text, [&](char32_t c) { utf16_hex(out, c); });
     out += '>';
 }
 

@@ -20,6 +20,9 @@ void text_string(std::string& out, std::string_view utf8_text);
 // Four hex digits.
 void hex4(std::string& out, unsigned v);
 
+// `c` in UTF-16BE as hex digits: four, or eight for a surrogate pair.
+void utf16_hex(std::string& out, char32_t c);
+
 }  // namespace orvelin::reports::pdf::syntax
 
 #include "common/utf8.h"

@@ -35,11 +35,11 @@ std::string clean_name(const char* name) {
 
 TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name) {
     std::optional<std::string> stripped = strip_hinting(bytes);
+    if (stripped) bytes_ = std::move(*stripped);
     std::optional<std::vector<sfnt::Table>> tables;
-    if (stripped) tables = sfnt::read_tables(*stripped);
+    if (stripped) tables = sfnt::read_tables(bytes_);  // views into bytes_, which stays put
     if (!tables) throw PdfError("Yazı tipi TrueType değil ya da bozuk: " + name);
-    bytes_ = std::move(*stripped);
-    tables_ = *sfnt::read_tables(bytes_);  // views into bytes_, which no longer moves
+    tables_ = std::move(*tables);
 
     auto bad = [&](const char* why) {
         return PdfError("Yazı tipi okunamadı: " + name + " (" + why + ")");
@@ -91,18 +91,18 @@ TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std
         throw bad("karakter tablosu");
     }
     postscript_name_ = clean_name(FT_Get_Postscript_Name(face_));
-    for (char32_t c = 0; c < low_glyphs_.size(); ++c) {
-        const FT_UInt g = FT_Get_Char_Index(face_, c);
-        low_glyphs_[c] = g < glyph_count_ ? static_cast<std::uint16_t>(g) : 0;
-    }
+    for (char32_t c = 0; c < low_glyphs_.size(); ++c) low_glyphs_[c] = look_up(c);
 }
 
 TrueTypeFont::~TrueTypeFont() { FT_Done_Face(face_); }
 
-std::uint16_t TrueTypeFont::glyph_for(char32_t c) const {
-    if (c < low_glyphs_.size()) return low_glyphs_[c];
+std::uint16_t TrueTypeFont::look_up(char32_t c) const {
     const FT_UInt g = FT_Get_Char_Index(face_, c);
     return g < glyph_count_ ? static_cast<std::uint16_t>(g) : 0;
+}
+
+std::uint16_t TrueTypeFont::glyph_for(char32_t c) const {
+    return c < low_glyphs_.size() ? low_glyphs_[c] : look_up(c);
 }
 
 std::uint16_t TrueTypeFont::advance_units(std::uint16_t glyph) const {

@@ -48,6 +48,7 @@ class TrueTypeFont {
     double italic_angle() const { return italic_angle_; }
 
   private:
+    std::uint16_t look_up(char32_t c) const;  // through the font's character map
     std::string bytes_;
     FT_Face face_ = nullptr;
     std::vector<sfnt::Table> tables_;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "reports/analysis.h"
+#include "reports/document_date.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/pdf/text_case.h"
@@ -196,7 +197,7 @@ void ikinci_sayfa(Canvas& c, const KarneVerileri& k) {
 void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
                    const store::DateTime& simdi) {
     Canvas c({"Öğrenci Kitap Okuma Başarı Karnesi - " + k.ogrenci_adi, pdf::belge_yazari,
-              pdf::belge_olusturan, simdi});
+              pdf::belge_olusturan, pdf_date_of(simdi)});
     birinci_sayfa(c, k, simdi);
     c.show_page();
     ikinci_sayfa(c, k);

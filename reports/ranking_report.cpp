@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "reports/analysis.h"
 #include "reports/card_file_name.h"
+#include "reports/document_date.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "store/cell.h"
@@ -46,7 +47,8 @@ Rgb sira_rengi(int sira) {
 
 void siralama_raporunu_yaz(const store::Tally& sayim, const store::DateTime& simdi,
                            const std::string& kayit_yolu_genel) {
-    Canvas c({"Sistem Genel Okuma Raporu", pdf::belge_yazari, pdf::belge_olusturan, simdi});
+    Canvas c(
+        {"Sistem Genel Okuma Raporu", pdf::belge_yazari, pdf::belge_olusturan, pdf_date_of(simdi)});
 
     c.set_font(pdf::font_regular, 9);
     c.set_fill({0, 0, 0});

@@ -8,10 +8,12 @@ target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/truetype_font.cpp   # a TrueType font in memory
   ${CMAKE_CURRENT_LIST_DIR}/sfnt.cpp            # the font file's table container
   ${CMAKE_CURRENT_LIST_DIR}/font_registry.cpp   # named TrueType fonts, cached per process
+  ${CMAKE_CURRENT_LIST_DIR}/font_set.cpp        # the fonts of one run, by name
   ${CMAKE_CURRENT_LIST_DIR}/font_strip.cpp      # fonts without hinting for embedding
   ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # temporary file + rename
   ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp    # the three report fonts, foot lines
   ${CMAKE_CURRENT_LIST_DIR}/text_case.cpp       # names in capitals
+  ${CMAKE_CURRENT_SOURCE_DIR}/document_date.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/card_file_name.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ranking_report.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/card_pages.cpp)

@@ -24,6 +24,22 @@ void register_report_fonts() {
     register_font(font_plain, font_file("font/arial.ttf"));
 }
 
+FontSet load_report_fonts() {
+    FontSet fonts;
+    fonts.add(font_regular, font_file("font/arial.ttf"));
+    fonts.add(font_bold, font_file("font/arialbd.ttf"));
+    fonts.add(font_plain, font_file("font/arial.ttf"));
+    return fonts;
+}
+
+FontSet load_report_fonts(const std::string& folder) {
+    FontSet fonts;
+    fonts.add(font_regular, folder + "/font/arial.ttf");
+    fonts.add(font_bold, folder + "/font/arialbd.ttf");
+    fonts.add(font_plain, folder + "/font/arial.ttf");
+    return fonts;
+}
+
 void set_report_font_folder_for_testing(const std::string& folder) { test_folder() = folder; }
 
 }  // namespace orvelin::reports::pdf

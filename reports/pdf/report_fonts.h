@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "reports/pdf/font_set.h"
+
 namespace orvelin::reports::pdf {
 
 inline constexpr const char* font_regular = "Arial-Custom";
@@ -13,6 +15,11 @@ inline constexpr const char* font_plain = "Arial";
 // (font/arial.ttf), found through kaynak_yolu, in that order. The first failure throws and
 // the remaining fonts are not registered.
 void register_report_fonts();
+
+// The three report fonts under those names, loaded from the resource folder (or the folder
+// set for testing), or from `folder`. Throws PdfError naming the first file that fails.
+FontSet load_report_fonts();
+FontSet load_report_fonts(const std::string& folder);
 
 // Looks for the font files in `folder` instead of the resource folder ("" restores it).
 void set_report_font_folder_for_testing(const std::string& folder);

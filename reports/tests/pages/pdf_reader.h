@@ -58,6 +58,23 @@ struct Pixel {
     int r = 0, g = 0, b = 0;
 };
 Pixel pixel_at(const std::string& pdf_path, int page, double x, double y);
+// One page rendered whole, by poppler (pdftoppm) or by MuPDF (mutool draw), for sampling many
+// points; points are given in the page's own coordinates, whatever its media box.
+enum class Renderer { poppler, mupdf };
+class PageImage {
+  public:
+    PageImage(const std::string& pdf_path, int page, Renderer renderer, int dpi = 72);
+    Pixel at(double x, double y) const;
+    // The media box (x0, y0, x1, y1) as pdfinfo reads it.
+    const double* box() const { return box_; }
+
+  private:
+    double box_[4] = {0, 0, 0, 0};
+    double scale_ = 1;
+    int width_ = 0, height_ = 0;
+    std::string rgb_;
+};
+
 // True when every component is within `tolerance` of the colour given in fractions.
 bool near_colour(Pixel p, double r, double g, double b, int tolerance = 3);
 

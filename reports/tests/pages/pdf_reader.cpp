@@ -62,7 +62,7 @@ CommandResult run_command(const std::string& command) {
     return result;
 }
 
-PdfWords::PdfWords(const std::string& pdf_path) {
+PdfWords::PdfWords(const std::string& pdf_path, std::array<double, 2> origin) : origin_(origin) {
     CommandResult r = run_command("pdftotext -bbox " + quoted(pdf_path) + " -");
     if (r.status != 0) throw std::runtime_error("pdftotext failed: " + r.output);
     static const std::regex page_re(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
@@ -83,11 +83,11 @@ PdfWords::PdfWords(const std::string& pdf_path) {
 
 Phrase PdfWords::to_phrase(const Word& first, const Word& last) const {
     Phrase p;
-    p.left = first.x_min;
-    p.right = last.x_max;
+    p.left = first.x_min + origin_[0];
+    p.right = last.x_max + origin_[0];
     double box = first.y_max - first.y_min;
     p.size = box / box_per_size;
-    p.baseline = page_height_ - (first.y_max - descent_share * box);
+    p.baseline = origin_[1] + page_height_ - (first.y_max - descent_share * box);
     return p;
 }
 

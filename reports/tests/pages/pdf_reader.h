@@ -1,6 +1,7 @@
 #pragma once
 // Reads real PDF files back with poppler-utils and qpdf, for checks of what a reader sees.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ struct Phrase {
 
 class PdfWords {
   public:
-    explicit PdfWords(const std::string& pdf_path);
+    // pdftotext measures from the page box's top-left corner; `origin` is the box's lower-left
+    // corner in page coordinates (not 0, 0 for a cropped chart page). Words keep pdftotext's
+    // coordinates; phrases are in the page's own.
+    explicit PdfWords(const std::string& pdf_path, std::array<double, 2> origin = {0, 0});
 
     std::size_t page_count() const { return pages_.size(); }
     const std::vector<Word>& words(std::size_t page) const { return pages_.at(page); }
@@ -46,6 +50,7 @@ class PdfWords {
 
   private:
     double page_height_ = 0;
+    std::array<double, 2> origin_{};
     std::vector<std::vector<Word>> pages_;
 };
 
@@ -66,7 +71,7 @@ class PageImage {
     PageImage(const std::string& pdf_path, int page, Renderer renderer, int dpi = 72);
     Pixel at(double x, double y) const;
     // The media box (x0, y0, x1, y1) as pdfinfo reads it.
-    const double* box() const { return box_; }
+    std::array<double, 4> box() const { return {box_[0], box_[1], box_[2], box_[3]}; }
 
   private:
     double box_[4] = {0, 0, 0, 0};

@@ -299,6 +299,7 @@ TEST_F(ChartTest, TextTheFontLacksAndValuesThatAreNotNumbersStillMakeAPage) {
     a.bars({name, "Ece"}, {std::nan(""), 2}, hex("#A5D6A7"));
     a.hline(std::nan(""), {.colour = hex("#FF0000"), .dashed = true}, "Ort: nan");
     a.legend(7);
+    a.set_ylim(0, std::nan(""));  // an average that does not exist: the automatic range
     chart::Figure empty(6, 4, hex("#F9F9F9"), fonts());
     empty.subplots(1, 1)[0]->line({}, {}, {});
     ASSERT_NO_THROW(fig.save("eksik.pdf"));

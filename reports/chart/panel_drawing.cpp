@@ -8,7 +8,6 @@
 
 #include "reports/chart/style.h"
 #include "reports/chart/ticks.h"
-#include "reports/pdf/report_fonts.h"
 
 namespace orvelin::reports::chart {
 namespace {
@@ -283,7 +282,7 @@ void PanelDrawing::draw(Pen& pen, const Axes& a, const Box& cell) {
             if (!l.label.empty()) entries.push_back(&l);
         }
         if (!entries.empty()) {
-            c.set_font(pdf::font_regular, em);
+            c.set_font(style::font, em);
             const double row = c.font_ascent() - c.font_descent();
             double text_w = 0;
             for (const auto* e : entries) text_w = std::max(text_w, c.text_width(e->label));

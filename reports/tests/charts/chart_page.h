@@ -1,0 +1,142 @@
+#pragma once
+// A cropped one-page chart PDF read back with poppler-utils, in the figure's own points (origin
+// at the figure's lower-left corner, y up): its words, its rotated labels and its pixels.
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "reports/tests/pages/pdf_reader.h"
+
+namespace orvelin::reports::testing {
+
+// A label turned by some angle, put together from the pieces pdftotext finds for it: its text
+// without blanks and the box around all pieces.
+struct TurnedLabel {
+    std::string text;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Slope from the first piece's centre to the last one's: poppler's boxes of turned
+    // glyphs make it good to about 5 degrees.
+    double degrees = 0;
+    double centre() const { return (x0 + x1) / 2; }
+};
+
+class ChartPage {
+  public:
+    explicit ChartPage(const std::string& path) : path_(path), words_(path) {
+        CommandResult box = run_command("pdfinfo -box '" + path + "'");
+        if (std::sscanf(box.output.c_str() + box.output.find("MediaBox:"),
+                        "MediaBox: %lf %lf %lf %lf", &x0_, &y0_, &x1_, &y1_) != 4) {
+            throw std::runtime_error("no media box: " + box.output);
+        }
+        render();
+    }
+
+    // The page box in figure points.
+    double left() const { return x0_; }
+    double bottom() const { return y0_; }
+    double right() const { return x1_; }
+    double top() const { return y1_; }
+
+    // Every place of `text` on one line, moved into figure points.
+    std::vector<Phrase> find_all(const std::string& text) const {
+        std::vector<Phrase> all = words_.find_all(0, text);
+        for (Phrase& p : all) {
+            p.left += x0_;
+            p.right += x0_;
+            p.baseline += y0_;
+        }
+        return all;
+    }
+
+    // The labels turned anticlockwise by about `degrees` whose pieces stand inside the box
+    // from (x0, y0) to (x1, y1), from left to right.
+    std::vector<TurnedLabel> turned_labels(double x0, double y0, double x1, double y1,
+                                           double degrees) const {
+        const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        struct Piece {
+            Word w;
+            double across, along;
+        };
+        std::vector<Piece> pieces;
+        const double h = y1_ - y0_;
+        for (const Word& w : words_.words(0)) {
+            Word f{w.x_min + x0_, y0_ + h - w.y_max, w.x_max + x0_, y0_ + h - w.y_min, w.text};
+            const double cx = (f.x_min + f.x_max) / 2, cy = (f.y_min + f.y_max) / 2;
+            if (cx < x0 || cx > x1 || f.y_min < y0 || f.y_max > y1) continue;
+            pieces.push_back({f, -s * cx + c * cy, c * cx + s * cy});
+        }
+        // Pieces of one label lie on one line along the text direction; lines of different
+        // labels stand far apart across it.
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Piece& p, const Piece& q) { return p.across < q.across; });
+        std::vector<std::vector<Piece>> lines;
+        for (const Piece& p : pieces) {
+            if (lines.empty() || p.across - lines.back().back().across > 8) lines.emplace_back();
+            lines.back().push_back(p);
+        }
+        std::vector<TurnedLabel> labels;
+        for (auto& line : lines) {
+            std::sort(line.begin(), line.end(),
+                      [](const Piece& p, const Piece& q) { return p.along < q.along; });
+            TurnedLabel l{"", 1e9, 1e9, -1e9, -1e9};
+            for (const Piece& p : line) {
+                l.text += p.w.text;
+                l.x0 = std::min(l.x0, p.w.x_min);
+                l.y0 = std::min(l.y0, p.w.y_min);
+                l.x1 = std::max(l.x1, p.w.x_max);
+                l.y1 = std::max(l.y1, p.w.y_max);
+            }
+            const Word &a0 = line.front().w, &a1 = line.back().w;
+            l.degrees = std::atan2((a1.y_min + a1.y_max - a0.y_min - a0.y_max) / 2,
+                                   (a1.x_min + a1.x_max - a0.x_min - a0.x_max) / 2) *
+                        180 / M_PI;
+            labels.push_back(l);
+        }
+        std::sort(labels.begin(), labels.end(), [](const TurnedLabel& p, const TurnedLabel& q) {
+            return p.centre() < q.centre();
+        });
+        return labels;
+    }
+
+    // Colour at a point in figure points, from one rendering at 144 dpi.
+    Pixel at(double x, double y) const {
+        const int col = static_cast<int>(std::floor((x - x0_) * 2));
+        const int row = static_cast<int>(std::floor((y1_ - y) * 2));
+        if (col < 0 || row < 0 || col >= width_ || row >= height_) return {-1, -1, -1};
+        const std::size_t i = (static_cast<std::size_t>(row) * width_ + col) * 3;
+        return {static_cast<unsigned char>(rgb_[i]), static_cast<unsigned char>(rgb_[i + 1]),
+                static_cast<unsigned char>(rgb_[i + 2])};
+    }
+
+  private:
+    void render() {
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+            popen(("pdftoppm -r 144 -f 1 -l 1 '" + path_ + "'").c_str(), "r"), pclose);
+        std::string data;
+        char buffer[65536];
+        std::size_t n;
+        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+            data.append(buffer, n);
+        int maxval = 0, used = 0;
+        if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width_, &height_, &maxval, &used) != 3) {
+            throw std::runtime_error("pdftoppm gave no image of " + path_);
+        }
+        rgb_ = data.substr(static_cast<std::size_t>(used) + 1);
+        if (rgb_.size() < static_cast<std::size_t>(width_) * height_ * 3) {
+            throw std::runtime_error("short image of " + path_);
+        }
+    }
+
+    std::string path_;
+    PdfWords words_;
+    double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+    int width_ = 0, height_ = 0;
+    std::string rgb_;
+};
+
+}  // namespace orvelin::reports::testing

@@ -2,11 +2,8 @@
 // A cropped one-page chart PDF read back with poppler-utils, in the figure's own points (origin
 // at the figure's lower-left corner, y up): its words, its rotated labels and its pixels.
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,31 +24,17 @@ struct TurnedLabel {
 
 class ChartPage {
   public:
-    explicit ChartPage(const std::string& path) : path_(path), words_(path) {
-        CommandResult box = run_command("pdfinfo -box '" + path + "'");
-        if (std::sscanf(box.output.c_str() + box.output.find("MediaBox:"),
-                        "MediaBox: %lf %lf %lf %lf", &x0_, &y0_, &x1_, &y1_) != 4) {
-            throw std::runtime_error("no media box: " + box.output);
-        }
-        render();
-    }
+    explicit ChartPage(const std::string& path)
+        : image_(path, 1, Renderer::poppler, 144),
+          words_(path, {image_.box()[0], image_.box()[1]}) {}
 
     // The page box in figure points.
-    double left() const { return x0_; }
-    double bottom() const { return y0_; }
-    double right() const { return x1_; }
-    double top() const { return y1_; }
+    double left() const { return image_.box()[0]; }
+    double bottom() const { return image_.box()[1]; }
+    double top() const { return image_.box()[3]; }
 
-    // Every place of `text` on one line, moved into figure points.
-    std::vector<Phrase> find_all(const std::string& text) const {
-        std::vector<Phrase> all = words_.find_all(0, text);
-        for (Phrase& p : all) {
-            p.left += x0_;
-            p.right += x0_;
-            p.baseline += y0_;
-        }
-        return all;
-    }
+    // Every place of `text` on one line.
+    std::vector<Phrase> find_all(const std::string& text) const { return words_.find_all(0, text); }
 
     // The labels turned anticlockwise by about `degrees` whose pieces stand inside the box
     // from (x0, y0) to (x1, y1), from left to right.
@@ -63,9 +46,9 @@ class ChartPage {
             double across, along;
         };
         std::vector<Piece> pieces;
-        const double h = y1_ - y0_;
+        const double left = image_.box()[0], top = image_.box()[3];
         for (const Word& w : words_.words(0)) {
-            Word f{w.x_min + x0_, y0_ + h - w.y_max, w.x_max + x0_, y0_ + h - w.y_min, w.text};
+            Word f{left + w.x_min, top - w.y_max, left + w.x_max, top - w.y_min, w.text};
             const double cx = (f.x_min + f.x_max) / 2, cy = (f.y_min + f.y_max) / 2;
             if (cx < x0 || cx > x1 || f.y_min < y0 || f.y_max > y1) continue;
             pieces.push_back({f, -s * cx + c * cy, c * cx + s * cy});
@@ -103,40 +86,12 @@ class ChartPage {
         return labels;
     }
 
-    // Colour at a point in figure points, from one rendering at 144 dpi.
-    Pixel at(double x, double y) const {
-        const int col = static_cast<int>(std::floor((x - x0_) * 2));
-        const int row = static_cast<int>(std::floor((y1_ - y) * 2));
-        if (col < 0 || row < 0 || col >= width_ || row >= height_) return {-1, -1, -1};
-        const std::size_t i = (static_cast<std::size_t>(row) * width_ + col) * 3;
-        return {static_cast<unsigned char>(rgb_[i]), static_cast<unsigned char>(rgb_[i + 1]),
-                static_cast<unsigned char>(rgb_[i + 2])};
-    }
+    // Colour at a point, from one rendering at 144 dpi.
+    Pixel at(double x, double y) const { return image_.at(x, y); }
 
   private:
-    void render() {
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-            popen(("pdftoppm -r 144 -f 1 -l 1 '" + path_ + "'").c_str(), "r"), pclose);
-        std::string data;
-        char buffer[65536];
-        std::size_t n;
-        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-            data.append(buffer, n);
-        int maxval = 0, used = 0;
-        if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width_, &height_, &maxval, &used) != 3) {
-            throw std::runtime_error("pdftoppm gave no image of " + path_);
-        }
-        rgb_ = data.substr(static_cast<std::size_t>(used) + 1);
-        if (rgb_.size() < static_cast<std::size_t>(width_) * height_ * 3) {
-            throw std::runtime_error("short image of " + path_);
-        }
-    }
-
-    std::string path_;
+    PageImage image_;
     PdfWords words_;
-    double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
-    int width_ = 0, height_ = 0;
-    std::string rgb_;
 };
 
 }  // namespace orvelin::reports::testing

@@ -15,6 +15,7 @@
 #include "bench/class_folder.h"
 #include "reports/analysis.h"
 #include "reports/highlight_charts.h"
+#include "reports/run_fonts.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,8 @@ void BM_charts(benchmark::State& state) {
     double total_ms = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        orvelin::reports::yeni_pdf_analiz_raporu();
+        // The run loads its fonts once; that load is part of the step's time here.
+        orvelin::reports::yeni_pdf_analiz_raporu(orvelin::reports::load_run_fonts());
         total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count();
     }

@@ -94,7 +94,7 @@ void surec_pdf_yaz(const HighlightFigures& f, const pdf::FontSet& fonts,
     fig.save(yol, belge_bilgisi(baslik, simdi));
 }
 
-void yeni_pdf_analiz_raporu() {
+void yeni_pdf_analiz_raporu(const pdf::ReportFonts& fonts) {
     // Not guarded: an output folder that cannot be made ends the run early.
     std::filesystem::create_directories(store::ciktilar_dir);
     try {
@@ -103,10 +103,10 @@ void yeni_pdf_analiz_raporu() {
         if (veriler.empty() || veriler.columns.empty()) return;  // earlier files stay
 
         const HighlightFigures f = highlight_figures(veriler);
-        const pdf::FontSet fonts = pdf::load_report_fonts();
         const store::DateTime simdi = store::now();
-        enler_pdf_yaz(f, fonts, simdi, enler_dosyasi);
-        surec_pdf_yaz(f, fonts, simdi, surec_dosyasi);
+        // A font that failed to load fails the first text drawn with it.
+        enler_pdf_yaz(f, fonts.set, simdi, enler_dosyasi);
+        surec_pdf_yaz(f, fonts.set, simdi, surec_dosyasi);
     } catch (const std::exception& e) {
         console_line(std::string("Grafik hatası: ") + e.what());
     }

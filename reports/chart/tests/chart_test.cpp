@@ -13,6 +13,7 @@
 #include "reports/chart/tests/sample_figures.h"
 #include "reports/chart/ticks.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "tests/support/work_dir.h"
 
@@ -24,8 +25,8 @@ using chart::hex;
 class ChartTest : public test_support::WorkDirTest {
   protected:
     static const pdf::FontSet& fonts() {
-        static const pdf::FontSet set = pdf::load_report_fonts();
-        return set;
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded.set;
     }
     // The union of the boxes (page coordinates, y up) of all words whose centre lies in the
     // given box: a turned label comes back from pdftotext in pieces.

@@ -16,6 +16,7 @@
 #include "reports/chart/colour.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/charts/chart_page.h"
 #include "reports/tests/class_workbook.h"
 #include "store/workbook.h"
@@ -34,10 +35,16 @@ class HighlightCharts : public test_support::WorkDirTest {
         fs::create_directory(store::ciktilar_dir);
     }
 
+    // The run's fonts, loaded once for every test.
+    static const pdf::ReportFonts& run_fonts() {
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded;
+    }
+
     // Runs the step; returns what it printed.
-    static std::string run_step() {
+    static std::string run_step(const pdf::ReportFonts& fonts = run_fonts()) {
         ::testing::internal::CaptureStdout();
-        yeni_pdf_analiz_raporu();
+        yeni_pdf_analiz_raporu(fonts);
         return ::testing::internal::GetCapturedStdout();
     }
 
@@ -88,7 +95,7 @@ TEST_F(HighlightCharts, CreatesTheOutputFolderOrLetsItsFailurePass) {
 
     fs::remove_all(store::ciktilar_dir);
     std::ofstream(store::ciktilar_dir) << "a file where the folder belongs";
-    EXPECT_THROW(yeni_pdf_analiz_raporu(), std::exception);
+    EXPECT_THROW(yeni_pdf_analiz_raporu(run_fonts()), std::exception);
 }
 
 TEST_F(HighlightCharts, FailuresPrintOneLineAndKeepEarlierFiles) {
@@ -115,6 +122,14 @@ TEST_F(HighlightCharts, FailuresPrintOneLineAndKeepEarlierFiles) {
     EXPECT_NE(out.find("surec_ve_gelisim.pdf"), std::string::npos) << out;
     EXPECT_EQ(file_bytes(enler_dosyasi).rfind("%PDF-", 0), 0u);
     EXPECT_TRUE(fs::is_directory(fs::path(surec_dosyasi) / "dolu"));
+
+    // The report fonts could not be loaded: the first text fails, nothing is replaced.
+    fs::remove_all(surec_dosyasi);
+    const std::string written = file_bytes(enler_dosyasi);
+    const pdf::ReportFonts none{{}, "font/arial.ttf yok"};
+    expect_grafik_line(run_step(none));
+    EXPECT_EQ(file_bytes(enler_dosyasi), written);
+    EXPECT_FALSE(fs::exists(surec_dosyasi));
     for (const auto& e : fs::directory_iterator(store::ciktilar_dir)) {
         EXPECT_EQ(e.path().extension() == ".tmp", false) << e.path();
     }
@@ -150,13 +165,9 @@ constexpr Box bottom_right{72 + 1.3 * pw, 80.64, 648, 80.64 + ph};
 // The single chart's panel keeps the renderer's default place on 10 × 6 inches.
 constexpr Box single{90, 47.52, 648, 380.16};
 
-const pdf::FontSet& fonts() {
-    static const pdf::FontSet set = pdf::load_report_fonts();
-    return set;
-}
-
 double width_of(const std::string& text, bool bold, double size) {
-    pdf::Canvas c({}, fonts());
+    static const pdf::ReportFonts fonts = load_run_fonts();
+    pdf::Canvas c({}, fonts.set);
     c.set_font(bold ? pdf::font_bold : pdf::font_regular, size);
     return c.text_width(text);
 }

@@ -7,13 +7,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <tuple>
 #include <regex>
+#include <tuple>
 
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/font_set.h"
 #include "reports/pdf/pdf_error.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "tests/support/work_dir.h"
 
@@ -26,8 +27,8 @@ using pdf::PdfError;
 class CanvasDrawingTest : public test_support::WorkDirTest {
   protected:
     static const pdf::FontSet& fonts() {
-        static const pdf::FontSet set = pdf::load_report_fonts();
-        return set;
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded.set;
     }
     static pdf::DocumentInfo info(int offset = 0) {
         return {"Çizim", "Yazar", "Oluşturan", {2026, 3, 5, 9, 7, 0, offset}};

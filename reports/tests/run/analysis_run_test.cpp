@@ -97,5 +97,17 @@ TEST_F(AnalysisRun, AnOutputFolderThatCannotBeMadeEndsTheRun) {
     EXPECT_FALSE(w.closed);
 }
 
+TEST_F(AnalysisRun, AnOutputFolderThatCannotBeMadeForTheChartsEndsTheRun) {
+    std::filesystem::remove_all("Ciktilar");
+    std::ofstream("Ciktilar") << "a file where the output folder belongs";
+    FakeWindow w;
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(analiz_merkezi_komuta(w, settings()), std::exception);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(w.progress, (std::vector<int>{0, 35}));
+    EXPECT_TRUE(w.boxes.empty());
+    EXPECT_FALSE(w.closed);
+}
+
 }  // namespace
 }  // namespace orvelin::reports

@@ -4,10 +4,8 @@
 #include "reports/highlight_charts.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -20,6 +18,7 @@
 #include "reports/tests/charts/chart_page.h"
 #include "reports/tests/class_workbook.h"
 #include "store/workbook.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {
@@ -54,25 +53,7 @@ class HighlightCharts : public test_support::WorkDirTest {
     }
 };
 
-// Saving fails: the file-size limit stops every temporary file.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
+using test_support::FileSizeLimit;
 
 TEST_F(HighlightCharts, NoRecordsWriteNothingAndSayNothing) {
     write_class_workbook({}, {});

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 #include "common/console.h"
 #include "reports/analysis.h"
@@ -104,7 +105,9 @@ void yeni_pdf_analiz_raporu(const pdf::ReportFonts& fonts) {
 
         const HighlightFigures f = highlight_figures(veriler);
         const store::DateTime simdi = store::now();
-        // A font that failed to load fails the first text drawn with it.
+        // The charts draw with both faces, so any font that failed to load stops them; its
+        // own failure says more than the first text that would miss it.
+        if (!fonts.failure.empty()) throw std::runtime_error(fonts.failure);
         enler_pdf_yaz(f, fonts.set, simdi, enler_dosyasi);
         surec_pdf_yaz(f, fonts.set, simdi, surec_dosyasi);
     } catch (const std::exception& e) {

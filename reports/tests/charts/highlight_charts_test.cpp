@@ -108,7 +108,9 @@ TEST_F(HighlightCharts, FailuresPrintOneLineAndKeepEarlierFiles) {
     fs::remove_all(surec_dosyasi);
     const std::string written = file_bytes(enler_dosyasi);
     const pdf::ReportFonts none{{}, "font/arial.ttf yok"};
-    expect_grafik_line(run_step(none));
+    const std::string line = run_step(none);
+    expect_grafik_line(line);
+    EXPECT_NE(line.find("font/arial.ttf yok"), std::string::npos) << line;
     EXPECT_EQ(file_bytes(enler_dosyasi), written);
     EXPECT_FALSE(fs::exists(surec_dosyasi));
     for (const auto& e : fs::directory_iterator(store::ciktilar_dir)) {
@@ -271,6 +273,9 @@ TEST_F(HighlightCharts, FourPanelPageShowsTitlesBarsAverageAndMonths) {
     expect_centred(page, "AYLIK OKUMA TRENDİ", bottom_left.centre(), bottom_left.y1 + 10, true, 11);
     expect_centred(page, "BAŞARI DURUMU(Ortalamayı Geçenler)", bottom_right.centre(),
                    bottom_right.y1 + 10, true, 11);
+    // Value axis labels of every panel in 8 pt.
+    for (const Phrase& p : page.find_all("1.0")) EXPECT_NEAR(p.size, 8, 0.2);
+    EXPECT_EQ(page.find_all("1.0").size(), 4u);
     std::vector<Phrase> legend = page.find_all("Ort: 2.3");
     ASSERT_EQ(legend.size(), 1u);
     EXPECT_NEAR(legend[0].size, 7, 0.2);

@@ -45,12 +45,12 @@ std::string pdf_date(const PdfDate& t) {
     return out + text;
 }
 
-// Every number that reaches the page goes through here first: a value that is not finite
-// would otherwise be written as something else, silently.
+// Every number that reaches the page goes through here first: a value that is not finite, or
+// beyond what the number writer keeps, would otherwise be written as something else, silently.
 void finite(const char* operation, std::initializer_list<double> values) {
     for (const double v : values) {
-        if (!std::isfinite(v)) {
-            throw PdfError(std::string("PDF çiziminde sonlu olmayan sayı: ") + operation);
+        if (!std::isfinite(v) || std::fabs(v) >= 1e12) {
+            throw PdfError(std::string("PDF çiziminde yazılamayan sayı: ") + operation);
         }
     }
 }

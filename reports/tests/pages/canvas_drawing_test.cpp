@@ -233,7 +233,7 @@ TEST_F(CanvasDrawingTest, TextIsAnchoredByItsFontBox) {
     }
 }
 
-TEST_F(CanvasDrawingTest, ANumberThatIsNotFiniteIsRefusedNamingTheOperation) {
+TEST_F(CanvasDrawingTest, ANumberThatCannotBeWrittenIsRefusedNamingTheOperation) {
     const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
     const std::pair<const char*, std::function<void(Canvas&)>> cases[] = {
         {"line", [&](Canvas& c) { c.line(0, nan, 1, 1); }},
@@ -260,6 +260,7 @@ TEST_F(CanvasDrawingTest, ANumberThatIsNotFiniteIsRefusedNamingTheOperation) {
         {"set_page_box", [&](Canvas& c) { c.set_page_box(0, 0, inf, 1); }},
         {"text", [&](Canvas& c) { c.text_left(nan, 0, "x"); }},
         {"set_font", [&](Canvas& c) { c.set_font(pdf::font_regular, inf); }},
+        {"line", [&](Canvas& c) { c.line(0, 0, 1e13, 1); }},  // finite, but beyond the writer
     };
     for (const auto& [operation, draw] : cases) {
         Canvas c(info(), fonts());

@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 
+#include "bench/class_folder.h"
 #include "common/window.h"
 #include "reports/analysis.h"
 #include "reports/run_fonts.h"
@@ -59,69 +60,8 @@ class BatchWindow : public orvelin::Window {
     void close_window() override {}
 };
 
-// A working folder with Ciktilar/Orvelin.xlsx: 30 listed students and 1,000 records dated over
-// the last year. Made once per process and removed at exit.
-struct ClassFolder {
-    fs::path dir;
-    ClassFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvelin-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        dir = pattern;
-        fs::create_directories(dir / "Ciktilar");
-        const fs::path book = dir / orvelin::store::file_path;
-        {
-            std::ofstream out(book, std::ios::binary);
-            out << orvelin::store::build_template("1234");
-        }
-        auto wb = orvelin::store::Workbook::load(book);
-        auto veriler = wb.sheet("veriler");
-        auto liste = wb.sheet("ogrenci_listesi");
-        std::mt19937 rng(7);
-        const char* first[] = {"Ayşe", "Mehmet", "Zeynep",  "Can", "Elif",
-                               "Ömer", "Şule",   "İbrahim", "Gül", "Çağrı"};
-        const char* last[] = {"Yılmaz", "Kaya", "Demir"};
-        std::vector<std::string> names;
-        for (int i = 0; i < 30; ++i) {
-            names.push_back(std::string(first[i % 10]) + " " + last[i / 10]);
-            liste.append_row({names.back(), "veli" + std::to_string(i) + "@example.com"});
-        }
-        const orvelin::store::DateTime start{2025, 4, 1, 0, 0, 0};
-        for (int i = 0; i < 1000; ++i) {
-            // Uneven shares, like a real class: some read a lot, some little.
-            std::size_t who = std::min<std::size_t>(
-                29, static_cast<std::size_t>(std::abs(std::normal_distribution<>(0, 12)(rng))));
-            auto date = orvelin::store::add_days(start, static_cast<long>(rng() % 360));
-            veriler.append_row({"Kitap " + std::to_string(rng() % 300), names[who],
-                                orvelin::store::format_date_time(date, "%d.%m.%Y")});
-        }
-        wb.save(book);
-    }
-    ~ClassFolder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
 // Runs the reportlab peer once; its in-process time in ms, or nullopt when it cannot run.
-std::optional<double> peer_ms() {
-    const char* env = std::getenv("ORVELIN_BENCH_PEERS");
-    fs::path peers = env != nullptr ? fs::path(env)
-                                    : fs::path(__FILE__).parent_path().parent_path().parent_path() /
-                                          "shared" / "bench-peers";
-    if (!fs::exists(peers / "cards.py")) return std::nullopt;
-    std::string out_dir = (fs::temp_directory_path() / "orvelin-bench-peer-cards").string();
-    std::string command =
-        "cd '" + peers.string() + "' && /usr/bin/python3 cards.py '" + out_dir + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string output;
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
-    std::error_code ec;
-    fs::remove_all(out_dir, ec);
-    auto at = output.find("\"work_ms\":");
-    if (at == std::string::npos) return std::nullopt;
-    return std::strtod(output.c_str() + at + 10, nullptr);
-}
+std::optional<double> peer_ms() { return orvelin::bench::run_peer("cards.py"); }
 
 // Card files the previous iteration wrote: removed before the next one when it should start
 // from an empty card folder, as the first analysis run of a class does (and as the peer writes
@@ -135,7 +75,7 @@ void remove_reports(const fs::path& dir) {
 }
 
 void run_card_batch(benchmark::State& state, bool replacing) {
-    static ClassFolder folder;
+    static orvelin::bench::ClassFolder folder;
     static const std::optional<double> peer = peer_ms();
     const fs::path old_cwd = fs::current_path();
     fs::current_path(folder.dir);

@@ -16,6 +16,11 @@ void analiz_merkezi_komuta(Window& w, const Settings& settings);
 // Rewrites ogrenci_toplam; failures print "Excel Hatası: " + text on the console.
 void analiz_ve_besleme_motoru(const std::string& sheet_password);
 
+// Ciktilar/enler.pdf and Ciktilar/surec_ve_gelisim.pdf from the dated records, drawn with
+// `fonts`; failures print "Grafik hatası: " + text on the console. Only a failure to create
+// Ciktilar passes to the caller.
+void yeni_pdf_analiz_raporu(const pdf::ReportFonts& fonts);
+
 // The class ranking PDF and a card for every listed student, drawn with `fonts` (a font that
 // failed to load is reported on the console first). Only a failure to create the card folder
 // passes to the caller.

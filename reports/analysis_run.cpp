@@ -14,8 +14,7 @@ void analiz_merkezi_komuta(Window& w, const Settings& settings) {
     w.set_progress(0);
     analiz_ve_besleme_motoru(settings.sheet_password);
     w.set_progress(35);
-    // Step 2, the highlight charts (yeni_pdf_analiz_raporu), is not written yet; it is called
-    // here, between 35 and 70, once it exists.
+    yeni_pdf_analiz_raporu(fonts);
     w.set_progress(70);
     analizi_baslat_pdf(w, fonts);
     w.set_progress(100);

@@ -48,6 +48,8 @@ TEST_F(AnalysisRun, RunsTheStepsInOrderAndCloses) {
     store::Workbook wb = store::Workbook::load(store::file_path);
     EXPECT_TRUE(wb.sheet("ogrenci_toplam").is_protected());
     EXPECT_EQ(wb.sheet("ogrenci_toplam").password_hash(), "CC3D");
+    EXPECT_TRUE(std::filesystem::exists("Ciktilar/enler.pdf"));
+    EXPECT_TRUE(std::filesystem::exists("Ciktilar/surec_ve_gelisim.pdf"));
     for (const char* name : {"Ali", "Can", "Deniz"}) {
         EXPECT_TRUE(
             std::filesystem::exists(std::string("Ciktilar/karneler/") + name + "_Karne.pdf"))
@@ -82,6 +84,7 @@ TEST_F(AnalysisRun, NoRecordsStillWritesCardsAndCloses) {
     EXPECT_TRUE(w.closed);
     EXPECT_EQ(file_bytes(store::file_path), before);
     EXPECT_TRUE(std::filesystem::exists("Ciktilar/karneler/Ali_Karne.pdf"));
+    EXPECT_FALSE(std::filesystem::exists("Ciktilar/enler.pdf"));
 }
 
 TEST_F(AnalysisRun, AnOutputFolderThatCannotBeMadeEndsTheRun) {
@@ -90,6 +93,18 @@ TEST_F(AnalysisRun, AnOutputFolderThatCannotBeMadeEndsTheRun) {
     FakeWindow w;
     EXPECT_THROW(analiz_merkezi_komuta(w, settings()), std::exception);
     EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70}));
+    EXPECT_TRUE(w.boxes.empty());
+    EXPECT_FALSE(w.closed);
+}
+
+TEST_F(AnalysisRun, AnOutputFolderThatCannotBeMadeForTheChartsEndsTheRun) {
+    std::filesystem::remove_all("Ciktilar");
+    std::ofstream("Ciktilar") << "a file where the output folder belongs";
+    FakeWindow w;
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(analiz_merkezi_komuta(w, settings()), std::exception);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(w.progress, (std::vector<int>{0, 35}));
     EXPECT_TRUE(w.boxes.empty());
     EXPECT_FALSE(w.closed);
 }

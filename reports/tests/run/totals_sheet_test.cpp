@@ -1,12 +1,11 @@
 // The totals sheet, checked in the saved workbook with openpyxl.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include "reports/analysis.h"
+#include "tests/support/file_size_limit.h"
 #include "workbook_fixture.h"
 
 namespace orvelin::reports {
@@ -139,25 +138,7 @@ for ws in wb:
     EXPECT_EQ(before.find("ogrenci_toplam"), std::string::npos);
 }
 
-// Saving fails: the file-size limit stops the temporary file beside the workbook.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
+using test_support::FileSizeLimit;
 
 TEST_F(TotalsSheet, FailuresPrintALineAndKeepTheFile) {
     write_workbook({{"K", "A", ""}, {"K", "B", ""}});

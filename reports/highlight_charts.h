@@ -1,0 +1,25 @@
+#pragma once
+// The two highlight chart files: a page of four panels and one larger monthly chart.
+
+#include <string>
+
+#include "reports/chart/axes.h"
+#include "reports/highlight_figures.h"
+#include "reports/pdf/font_set.h"
+#include "store/date_time.h"
+
+namespace orvelin::reports {
+
+inline constexpr const char* enler_dosyasi = "Ciktilar/enler.pdf";
+inline constexpr const char* surec_dosyasi = "Ciktilar/surec_ve_gelisim.pdf";
+
+// The common look of a panel of the four-panel page, and its title.
+void estetik_eksen(chart::Axes& ax, const std::string& title);
+
+// Each writes one chart file; failures throw.
+void enler_pdf_yaz(const HighlightFigures& f, const pdf::FontSet& fonts,
+                   const store::DateTime& simdi, const std::string& yol);
+void surec_pdf_yaz(const HighlightFigures& f, const pdf::FontSet& fonts,
+                   const store::DateTime& simdi, const std::string& yol);
+
+}  // namespace orvelin::reports

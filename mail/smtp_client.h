@@ -1,6 +1,7 @@
 #pragma once
 // A blocking SMTP submission client: STARTTLS is required, then AUTH, then any number of
-// messages over the one connection. Every wait is bounded by the time-out.
+// messages over the one connection. Every wait is bounded by the time-out. Blocking: it needs a
+// QCoreApplication object but no running event loop.
 
 #include <memory>
 #include <string>

@@ -195,7 +195,12 @@ TEST(SmtpClient, ExtraCaIsAddedToTheSystemStoreOnlyWhenReadable) {
               std::string::npos);
 }
 
-TEST(SmtpClient, ServerThatNeverAnswersOrIsNotThere) {
+TEST(SmtpClient, ServerThatRefusesNeverAnswersOrIsNotThere) {
+    {
+        SmtpTestServer busy({"--greeting", "554 5.3.2 Service not available"});
+        EXPECT_EQ(error_of([&] { open(busy); }),
+                  "Sunucu bağlantıyı kabul etmedi: 554 5.3.2 Service not available");
+    }
     int port = 0;
     {
         SmtpTestServer silent({"--silent"});

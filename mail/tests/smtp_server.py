@@ -159,9 +159,11 @@ class LoggingSMTP(SMTP):
 
 async def serve(args, sock):
     loop = asyncio.get_running_loop()
-    if args.silent:
-        # Accepts the connection, reads and never answers.
+    if args.silent or args.greeting:
+        # Accepts the connection, sends the given greeting if any, reads and never answers.
         async def silent(reader, writer):
+            if args.greeting:
+                writer.write(args.greeting.encode() + b"\r\n")
             while await reader.read(4096):
                 pass
         server = await asyncio.start_server(silent, sock=sock)
@@ -216,6 +218,7 @@ def main():
     p.add_argument("--inject-after-starttls", action="store_true",
                    help="send a plain-text line right behind the STARTTLS reply")
     p.add_argument("--silent", action="store_true", help="accept and never answer")
+    p.add_argument("--greeting", help="greet with this line, then never answer")
     args = p.parse_args()
     # The password comes through the environment so that it never shows in a process list.
     args.password = os.environ.get("ORVELIN_TEST_SMTP_PASSWORD", args.password)

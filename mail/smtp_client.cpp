@@ -2,6 +2,7 @@
 
 #include <QHostInfo>
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "mail/address_list.h"

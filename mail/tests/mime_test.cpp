@@ -161,6 +161,8 @@ TEST(CardMessage, AddressHeadersKeepTheirTextAndAddresses) {
          "ogretmen@example.com", "veli1@example.com,veli2@example.com"},
         {"ogretmen@example.com", "Gülşen Hanım <gulsen@example.com>, Işık Bey <isik@example.com>",
          "ogretmen@example.com", "gulsen@example.com,isik@example.com"},
+        {"ogretmen@example.com", "\"Yılmaz, Ayşe\" <ayse@example.com>", "ogretmen@example.com",
+         "ayse@example.com"},
     };
     for (const auto& c : cases) {
         const std::string message = build_card_message({c.from, c.to, "Ali", "x"});

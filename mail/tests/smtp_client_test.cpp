@@ -46,14 +46,14 @@ TEST(SmtpClient, DeliversOverOneSecuredSessionAndQuits) {
     for (const bool size_offered : {true, false}) {
         SmtpTestServer server(size_offered ? Switches{} : Switches{"--no-size"});
         const std::string card_message =
-            build_card_message({user, "veli1@example.com, Veli Bey <veli2@example.com>",
+            build_card_message({user, "veli1@example.com, \"Yılmaz, Ayşe\" <veli2@example.com>",
                                 "Ayşe Yılmaz", std::string(300'000, '\x07')});
         // Lines that begin with a dot, a bare LF and a bare CR: the server must get the lines
         // back as written, with CR LF ends.
         const std::string raw = "Subject: x\r\n\r\n.\r\n..two\r\n.three\nLF\rCR\r\nend";
         auto session = open(server);
         session->send("Öğretmen <" + std::string(user) + ">",
-                      "veli1@example.com, Veli Bey <veli2@example.com>", card_message);
+                      "veli1@example.com, \"Yılmaz, Ayşe\" <veli2@example.com>", card_message);
         session->send(user, "veli3@example.com", raw);
         session->quit();
 

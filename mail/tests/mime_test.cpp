@@ -176,6 +176,18 @@ TEST(CardMessage, AddressHeadersKeepTheirTextAndAddresses) {
     }
 }
 
+TEST(CardMessage, SubjectTakesTheShorterEncoding) {
+    const auto subject_line = [](const std::string& name) {
+        const std::string m = build_card_message({"a@example.com", "b@example.com", name, ""});
+        const auto at = m.find("\r\nSubject: ");
+        return m.substr(at + 2, m.find("\r\n", at + 2) - at - 2);
+    };
+    // Mostly ASCII: Q keeps the letters readable and is shorter.
+    EXPECT_EQ(subject_line("Ayşe"), "Subject: =?utf-8?q?Kitap_Okuma_Karnesi_-_Ay=C5=9Fe?=");
+    // Mostly Turkish letters: every one costs six characters in Q, so B is shorter.
+    EXPECT_EQ(subject_line("ÇĞİÖŞÜçğıöşü").rfind("Subject: =?utf-8?b?", 0), 0u);
+}
+
 TEST(CardMessage, EmptyAndLargeCardsArriveWhole) {
     for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{57},
                                    std::size_t{3'000'000}}) {

@@ -130,7 +130,7 @@ TEST(SmtpClient, RefusesToLogInUnsafelyOrWithWrongCredentials) {
          user,
          "x",
          refusal,
-         {"AUTH CRAM-MD5", "AUTH PLAIN"}},
+         {"AUTH CRAM-MD5"}},
         {"refusal quoting the AUTH line",
          {"--mechanisms", "PLAIN", "--echo-auth"},
          user,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <sstream>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // BM_card_batch: the class ranking plus one card per student, as the analysis run writes them,
-// for one class of 30 students with 1,000 records. Every card reads veriler afresh from the
-// workbook, so the workbook read is part of the figure.
+// for one class of 30 students with 1,000 records; BM_card_batch_large for 1,000 students with
+// 100,000 records. The batch reads the workbook once, and that read is part of the figure.
 //
 // The reportlab peer (bench-peers/cards.py: 30 two-page cards and a ranking table, written into
 // a fresh folder) runs once in the same process run; its time and the ratio appear as the
@@ -59,11 +59,11 @@ class BatchWindow : public orvelin::Window {
     void close_window() override {}
 };
 
-// A working folder with Ciktilar/Orvelin.xlsx: 30 listed students and 1,000 records dated over
-// the last year. Made once per process and removed at exit.
+// A working folder with Ciktilar/Orvelin.xlsx: `students` listed students and `records`
+// records dated over a year. Made once per process and removed at exit.
 struct ClassFolder {
     fs::path dir;
-    ClassFolder() {
+    ClassFolder(int students, int records) {
         std::string pattern = (fs::temp_directory_path() / "orvelin-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
         dir = pattern;
@@ -81,15 +81,19 @@ struct ClassFolder {
                                "Ömer", "Şule",   "İbrahim", "Gül", "Çağrı"};
         const char* last[] = {"Yılmaz", "Kaya", "Demir"};
         std::vector<std::string> names;
-        for (int i = 0; i < 30; ++i) {
-            names.push_back(std::string(first[i % 10]) + " " + last[i / 10]);
+        for (int i = 0; i < students; ++i) {
+            std::string name = std::string(first[i % 10]) + " " + last[(i / 10) % 3];
+            if (i >= 30) name.append(" ").append(std::to_string(i / 30));  // past the first 30
+            names.push_back(name);
             liste.append_row({names.back(), "veli" + std::to_string(i) + "@example.com"});
         }
         const orvelin::store::DateTime start{2025, 4, 1, 0, 0, 0};
-        for (int i = 0; i < 1000; ++i) {
+        const auto last_student = static_cast<std::size_t>(students - 1);
+        for (int i = 0; i < records; ++i) {
             // Uneven shares, like a real class: some read a lot, some little.
             std::size_t who = std::min<std::size_t>(
-                29, static_cast<std::size_t>(std::abs(std::normal_distribution<>(0, 12)(rng))));
+                last_student, static_cast<std::size_t>(std::abs(
+                                  std::normal_distribution<>(0, 12.0 * students / 30)(rng))));
             auto date = orvelin::store::add_days(start, static_cast<long>(rng() % 360));
             veriler.append_row({"Kitap " + std::to_string(rng() % 300), names[who],
                                 orvelin::store::format_date_time(date, "%d.%m.%Y")});
@@ -134,9 +138,8 @@ void remove_reports(const fs::path& dir) {
     }
 }
 
-void run_card_batch(benchmark::State& state, bool replacing) {
-    static ClassFolder folder;
-    static const std::optional<double> peer = peer_ms();
+void run_card_batch(benchmark::State& state, const ClassFolder& folder, bool replacing,
+                    std::optional<double> peer) {
     const fs::path old_cwd = fs::current_path();
     fs::current_path(folder.dir);
     double total_ms = 0;
@@ -166,12 +169,34 @@ void run_card_batch(benchmark::State& state, bool replacing) {
     }
 }
 
+const ClassFolder& small_class() {
+    static const ClassFolder folder(30, 1000);
+    return folder;
+}
+
+std::optional<double> small_class_peer() {
+    static const std::optional<double> peer = peer_ms();
+    return peer;
+}
+
 // Into an empty card folder, like the peer.
-void BM_card_batch(benchmark::State& state) { run_card_batch(state, false); }
+void BM_card_batch(benchmark::State& state) {
+    run_card_batch(state, small_class(), false, small_class_peer());
+}
 BENCHMARK(BM_card_batch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A second run: every card file and the ranking of the same minute are replaced.
-void BM_card_batch_rerun(benchmark::State& state) { run_card_batch(state, true); }
+void BM_card_batch_rerun(benchmark::State& state) {
+    run_card_batch(state, small_class(), true, small_class_peer());
+}
 BENCHMARK(BM_card_batch_rerun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A large school class: 1,000 cards from 100,000 records, into an empty card folder. The
+// peer writes 30 cards only, so no peer figures here.
+void BM_card_batch_large(benchmark::State& state) {
+    static const ClassFolder folder(1000, 100000);
+    run_card_batch(state, folder, false, std::nullopt);
+}
+BENCHMARK(BM_card_batch_large)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

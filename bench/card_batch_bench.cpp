@@ -1,6 +1,6 @@
 // BM_card_batch: the class ranking plus one card per student, as the analysis run writes them,
-// for one class of 30 students with 1,000 records. Every card reads veriler afresh from the
-// workbook, so the workbook read is part of the figure.
+// for one class of 30 students with 1,000 records; BM_card_batch_large for 1,000 students with
+// 100,000 records. The batch reads the workbook once, and that read is part of the figure.
 //
 // The reportlab peer (bench-peers/cards.py: 30 two-page cards and a ranking table, written into
 // a fresh folder) runs once in the same process run; its time and the ratio appear as the
@@ -74,9 +74,8 @@ void remove_reports(const fs::path& dir) {
     }
 }
 
-void run_card_batch(benchmark::State& state, bool replacing) {
-    static orvelin::bench::ClassFolder folder;
-    static const std::optional<double> peer = peer_ms();
+void run_card_batch(benchmark::State& state, const orvelin::bench::ClassFolder& folder,
+                    bool replacing, std::optional<double> peer) {
     const fs::path old_cwd = fs::current_path();
     fs::current_path(folder.dir);
     double total_ms = 0;
@@ -106,12 +105,34 @@ void run_card_batch(benchmark::State& state, bool replacing) {
     }
 }
 
+const orvelin::bench::ClassFolder& small_class() {
+    static const orvelin::bench::ClassFolder folder(30, 1000);
+    return folder;
+}
+
+std::optional<double> small_class_peer() {
+    static const std::optional<double> peer = peer_ms();
+    return peer;
+}
+
 // Into an empty card folder, like the peer.
-void BM_card_batch(benchmark::State& state) { run_card_batch(state, false); }
+void BM_card_batch(benchmark::State& state) {
+    run_card_batch(state, small_class(), false, small_class_peer());
+}
 BENCHMARK(BM_card_batch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A second run: every card file and the ranking of the same minute are replaced.
-void BM_card_batch_rerun(benchmark::State& state) { run_card_batch(state, true); }
+void BM_card_batch_rerun(benchmark::State& state) {
+    run_card_batch(state, small_class(), true, small_class_peer());
+}
 BENCHMARK(BM_card_batch_rerun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A large school class: 1,000 cards from 100,000 records, into an empty card folder. The
+// peer writes 30 cards only, so no peer figures here.
+void BM_card_batch_large(benchmark::State& state) {
+    static const orvelin::bench::ClassFolder folder(1000, 100000);
+    run_card_batch(state, folder, false, std::nullopt);
+}
+BENCHMARK(BM_card_batch_large)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

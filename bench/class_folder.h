@@ -23,11 +23,12 @@
 
 namespace orvelin::bench {
 
-// A working folder with Ciktilar/Orvelin.xlsx: 30 listed students and 1,000 records dated over
-// the last year. Made once per process and removed at exit.
+// A working folder with Ciktilar/Orvelin.xlsx: `students` listed students (30 by default) and
+// `records` records (1,000 by default) dated over a year. Made once per process and removed at
+// exit.
 struct ClassFolder {
     std::filesystem::path dir;
-    ClassFolder() {
+    explicit ClassFolder(int students = 30, int records = 1000) {
         namespace fs = std::filesystem;
         std::string pattern = (fs::temp_directory_path() / "orvelin-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
@@ -46,15 +47,19 @@ struct ClassFolder {
                                "Ömer", "Şule",   "İbrahim", "Gül", "Çağrı"};
         const char* last[] = {"Yılmaz", "Kaya", "Demir"};
         std::vector<std::string> names;
-        for (int i = 0; i < 30; ++i) {
-            names.push_back(std::string(first[i % 10]) + " " + last[i / 10]);
+        for (int i = 0; i < students; ++i) {
+            std::string name = std::string(first[i % 10]) + " " + last[(i / 10) % 3];
+            if (i >= 30) name.append(" ").append(std::to_string(i / 30));  // past the first 30
+            names.push_back(name);
             liste.append_row({names.back(), "veli" + std::to_string(i) + "@example.com"});
         }
         const store::DateTime start{2025, 4, 1, 0, 0, 0};
-        for (int i = 0; i < 1000; ++i) {
+        const auto last_student = static_cast<std::size_t>(students - 1);
+        for (int i = 0; i < records; ++i) {
             // Uneven shares, like a real class: some read a lot, some little.
             std::size_t who = std::min<std::size_t>(
-                29, static_cast<std::size_t>(std::abs(std::normal_distribution<>(0, 12)(rng))));
+                last_student, static_cast<std::size_t>(std::abs(
+                                  std::normal_distribution<>(0, 12.0 * students / 30)(rng))));
             auto date = store::add_days(start, static_cast<long>(rng() % 360));
             veriler.append_row({"Kitap " + std::to_string(rng() % 300), names[who],
                                 store::format_date_time(date, "%d.%m.%Y")});

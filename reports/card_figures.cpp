@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 #include "common/typed_text.h"
 #include "store/clock.h"
@@ -113,6 +114,35 @@ std::size_t prefix_bytes(std::string_view s, std::size_t n) {
     return i;
 }
 
+struct Sutunlar {
+    std::size_t tarih, ogrenci;
+};
+
+// Both columns are looked up before anything is counted, so a sheet without either fails.
+Sutunlar sutunlar(const store::SheetTable& veriler) {
+    const std::size_t tarih = veriler.column_index("tarih");
+    return {tarih, veriler.column_index(std::size_t{1})};
+}
+
+// The class figures; every record counts, dated or not.
+SinifVerileri sinif_geneli(const store::SheetTable& veriler) {
+    SinifVerileri s;
+    s.tum_okumalar = store::tally(veriler, 1);
+    s.sinif_ort = store::class_average(s.tum_okumalar);
+    for (const auto& e : s.tum_okumalar) s.en_cok = std::max(s.en_cok.value_or(0), e.count);
+    return s;
+}
+
+// One of the student's records: it counts for the score, and its date, when readable, for
+// the monthly series.
+void kayit_ekle(SinifVerileri::Ogrenci& o, const store::Cell& tarih_hucresi) {
+    ++o.kayit_sayisi;
+    std::optional<store::DateTime> tarih = store::parse_record_date(tarih_hucresi);
+    if (!tarih) return;
+    tarih->hour = tarih->minute = tarih->second = 0;
+    o.tarihler.push_back(*tarih);
+}
+
 }  // namespace
 
 std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
@@ -153,22 +183,38 @@ std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
     return lines;
 }
 
-KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::string& ogrenci_adi,
+SinifVerileri sinif_verilerini_hesapla(const store::SheetTable& veriler) {
+    const Sutunlar sutun = sutunlar(veriler);
+    SinifVerileri s = sinif_geneli(veriler);
+    // Only a text cell can equal a name, so other cells are left out.
+    for (const auto& e : s.tum_okumalar) {
+        if (const auto* ad = std::get_if<std::string>(&e.value)) {
+            s.ogrenciler[*ad].tarihler.reserve(static_cast<std::size_t>(e.count));
+        }
+    }
+    for (const auto& r : veriler.records) {
+        if (const auto* ad = std::get_if<std::string>(&r[sutun.ogrenci])) {
+            kayit_ekle(s.ogrenciler[*ad], r[sutun.tarih]);
+        }
+    }
+    return s;
+}
+
+KarneVerileri compute_card_figures(const SinifVerileri& sinif, const std::string& ogrenci_adi,
                                    const std::string& hedef_text, const store::DateTime& now) {
-    // Both columns are looked up before anything is counted, so a sheet without either fails.
-    const std::size_t tarih_col = veriler.column_index("tarih");
-    const std::size_t ogrenci_col = veriler.column_index(std::size_t{1});
+    static const SinifVerileri::Ogrenci kayitsiz;
+    const auto found = sinif.ogrenciler.find(ogrenci_adi);
+    const SinifVerileri::Ogrenci& kendi =
+        found != sinif.ogrenciler.end() ? found->second : kayitsiz;
 
     KarneVerileri k;
     k.ogrenci_adi = ogrenci_adi;
 
-    // Class figures and score: every record counts, dated or not.
-    k.tum_okumalar = store::tally(veriler, 1);
-    k.sinif_ort = store::class_average(k.tum_okumalar);
-    for (const auto& e : k.tum_okumalar) k.en_cok = std::max(k.en_cok.value_or(0), e.count);
-    for (const auto& r : veriler.records) {
-        if (store::text_equals(r[ogrenci_col], ogrenci_adi)) ++k.senin_skor;
-    }
+    // Class figures and score.
+    k.tum_okumalar = sinif.tum_okumalar;
+    k.sinif_ort = sinif.sinif_ort;
+    k.en_cok = sinif.en_cok;
+    k.senin_skor = kendi.kayit_sayisi;
     k.sira = store::competition_rank(k.tum_okumalar, ogrenci_adi);
     k.toplam_ogr_sayisi = static_cast<int>(k.tum_okumalar.size());
     // With nobody on record the bars have no scale of their own; 1 keeps every bar at 0.
@@ -189,13 +235,9 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     // Monthly series: the student's dated records from son_bir_yil to the end of this month.
     k.son_bir_yil = store::add_months(now, -11);
     const int ilk_ay = k.son_bir_yil.year * 12 + (k.son_bir_yil.month - 1);
-    for (const auto& r : veriler.records) {
-        if (!store::text_equals(r[ogrenci_col], ogrenci_adi)) continue;
-        std::optional<store::DateTime> tarih = store::parse_record_date(r[tarih_col]);
-        if (!tarih) continue;
-        tarih->hour = tarih->minute = tarih->second = 0;
-        if (*tarih < k.son_bir_yil) continue;
-        int index = tarih->year * 12 + (tarih->month - 1) - ilk_ay;
+    for (const store::DateTime& tarih : kendi.tarihler) {
+        if (tarih < k.son_bir_yil) continue;
+        int index = tarih.year * 12 + (tarih.month - 1) - ilk_ay;
         if (index >= 0 && index < 12) ++k.aylik_veriler[static_cast<std::size_t>(index)];
     }
     for (std::size_t i = 0; i < 12; ++i) {
@@ -203,6 +245,18 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     }
     k.max_ay = std::max(5, *std::max_element(k.aylik_veriler.begin(), k.aylik_veriler.end()));
     return k;
+}
+
+KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::string& ogrenci_adi,
+                                   const std::string& hedef_text, const store::DateTime& now) {
+    // One card alone: only its student's records are gathered, by a scan of the whole sheet.
+    const Sutunlar sutun = sutunlar(veriler);
+    SinifVerileri s = sinif_geneli(veriler);
+    SinifVerileri::Ogrenci& kendi = s.ogrenciler[ogrenci_adi];
+    for (const auto& r : veriler.records) {
+        if (store::text_equals(r[sutun.ogrenci], ogrenci_adi)) kayit_ekle(kendi, r[sutun.tarih]);
+    }
+    return compute_card_figures(s, ogrenci_adi, hedef_text, now);
 }
 
 KarneVerileri karne_verilerini_hesapla(const std::string& ogrenci_adi,

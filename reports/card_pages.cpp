@@ -205,6 +205,13 @@ void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
     c.save(dosya_yolu);
 }
 
+void karne_olustur(const SinifVerileri& sinif, const std::string& ogrenci_adi,
+                   const std::string& dosya_yolu, const std::string& hedef_text,
+                   const pdf::FontSet& fonts) {
+    const KarneVerileri k = compute_card_figures(sinif, ogrenci_adi, hedef_text, store::now());
+    karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
+}
+
 void bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
                             const std::string& hedef_text, const pdf::FontSet& fonts) {
     // The card says nothing of fonts that failed to load: a missing one fails at its first use.

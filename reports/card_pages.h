@@ -14,4 +14,10 @@ namespace orvelin::reports {
 void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
                    const store::DateTime& simdi, const pdf::FontSet& fonts);
 
+// One student's card from figures the whole class shares (read from veriler once per run);
+// the same card bireysel_karne_olustur writes. Failures pass to the caller.
+void karne_olustur(const SinifVerileri& sinif, const std::string& ogrenci_adi,
+                   const std::string& dosya_yolu, const std::string& hedef_text,
+                   const pdf::FontSet& fonts);
+
 }  // namespace orvelin::reports

@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "reports/analysis.h"
 #include "reports/card_file_name.h"
+#include "reports/card_pages.h"
 #include "reports/document_date.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
@@ -116,11 +117,16 @@ void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
                                              ".pdf";
         siralama_raporunu_yaz(sayim, simdi, kayit_yolu_genel, fonts.set);
 
+        // veriler is read once for the whole batch; every card takes its figures from the
+        // class figures. They are worked out only when there is a card to write, so a
+        // veriler without the date column fails at the first card, after the ranking.
         if (!liste.empty()) {
+            const SinifVerileri sinif = sinif_verilerini_hesapla(veriler);
+            const std::string hedef_text = w.hedef_text();
             for (const store::Cell& hucre : liste.column_at(0)) {
                 const std::string ogrenci_adi = store::text_form(hucre);
-                bireysel_karne_olustur(ogrenci_adi, karne_dosya_yolu(ogrenci_adi), w.hedef_text(),
-                                       fonts.set);
+                karne_olustur(sinif, ogrenci_adi, karne_dosya_yolu(ogrenci_adi), hedef_text,
+                              fonts.set);
             }
         }
 

@@ -40,6 +40,7 @@ gtest_discover_tests(reports_pdf_test DISCOVERY_TIMEOUT 30)
 add_executable(reports_pages_test
   ${PAGES_TEST_DIR}/pdf_reader.cpp
   ${PAGES_TEST_DIR}/card_pages_test.cpp
+  ${PAGES_TEST_DIR}/card_batch_test.cpp
   ${PAGES_TEST_DIR}/ranking_report_test.cpp)
 target_link_libraries(reports_pages_test PRIVATE reports test_support GTest::gtest_main)
 add_dependencies(reports_pages_test report_fonts)

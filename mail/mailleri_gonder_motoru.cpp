@@ -1,0 +1,139 @@
+#include "mail/mailleri_gonder_motoru.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "common/utf8.h"
+#include "mail/mail_error.h"
+#include "mail/mime.h"
+#include "reports/card_file_name.h"
+#include "store/cell.h"
+#include "store/paths.h"
+#include "store/workbook.h"
+
+namespace orvelin::mail {
+namespace {
+
+struct Listed {
+    std::string name;  // text form of column A ("nan" when empty)
+    std::string mail;  // text form of column B, untrimmed
+};
+
+// The whole student list, read before any connection is opened.
+std::vector<Listed> read_student_list() {
+    const store::SheetTable table = store::read_sheet_table(store::file_path, "ogrenci_listesi");
+    const std::size_t name_column = table.column_index(std::size_t{0});
+    const std::size_t mail_column = table.column_index(std::size_t{1});
+    std::vector<Listed> list;
+    list.reserve(table.size());
+    for (const auto& record : table.records) {
+        list.push_back(
+            {store::text_form(record[name_column]), store::text_form(record[mail_column])});
+    }
+    return list;
+}
+
+// True when `text` holds a C0 control character (CR and LF among them), DEL or a C1 control:
+// such a text would end or split a header line.
+bool has_control_character(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const std::size_t n = utf8::decode(text, i, c);
+        if (n == 0) {
+            ++i;  // a stray byte is the message builder's concern, not a line break
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+        i += n;
+    }
+    return false;
+}
+
+// The card path of a listed name, or "" when no card can exist for it: the card batch refuses
+// names that cannot be a file name inside the card folder, so such a name never leads outside.
+std::string card_path_if_present(const std::string& name) {
+    if (!reports::karne_adi_sorunu(name).empty()) return {};
+    std::string path = reports::karne_dosya_yolu(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) || ec) return {};
+    return path;
+}
+
+std::string read_card(const std::string& name, const std::string& path) {
+    const std::string failure = "\"" + name + "\" adlı öğrencinin karnesi okunamadı: " + path;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw MailError(failure);
+    std::string bytes;
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+    if (std::ferror(file.get())) throw MailError(failure);
+    return bytes;
+}
+
+void check_header_texts(const std::string& from, const Listed& student) {
+    if (has_control_character(from)) {
+        throw MailError(
+            "Gönderim durduruldu: gönderen adresi satır sonu ya da denetim karakteri içeriyor; \"" +
+            student.name + "\" adlı öğrencinin velisine ve sonrakilere mail gönderilmedi.");
+    }
+    if (has_control_character(student.mail)) {
+        throw MailError("Gönderim durduruldu: \"" + student.name +
+                        "\" adlı öğrencinin veli maili satır sonu ya da denetim karakteri "
+                        "içeriyor; bu adrese ve sonrakilere mail gönderilmedi.");
+    }
+}
+
+void send_all(Window& w, const SessionOpener& open) {
+    const std::string gonderen = w.gmail_text();
+    const std::string sifre = w.sifre_text();
+    const std::vector<Listed> ogrenciler = read_student_list();
+
+    std::unique_ptr<SmtpSession> session = open(gonderen, sifre);
+    if (!session) throw MailError("Posta sunucusuna bağlanılamadı.");
+    for (const Listed& ogrenci : ogrenciler) {
+        if (ogrenci.mail.find('@') == std::string::npos) continue;
+        const std::string path = card_path_if_present(ogrenci.name);
+        if (path.empty()) continue;
+        check_header_texts(gonderen, ogrenci);
+        const std::string message = build_card_message(
+            {gonderen, ogrenci.mail, ogrenci.name, read_card(ogrenci.name, path)});
+        session->send(gonderen, ogrenci.mail, message);
+    }
+    session->quit();
+}
+
+}  // namespace
+
+void mailleri_gonder_motoru(Window& w, const SessionOpener& open) {
+    std::string failure;
+    try {
+        send_all(w, open);  // a failure drops the session without QUIT before the box shows
+    } catch (const std::exception& e) {
+        failure = e.what();
+        if (failure.empty()) failure = "Beklenmeyen hata";
+    } catch (...) {
+        failure = "Beklenmeyen hata";
+    }
+    if (failure.empty())
+        w.show_info("Bitti", "Tüm profesyonel karneler velilere uçuruldu!");
+    else
+        w.show_error("Hata", failure);
+}
+
+void mailleri_gonder_motoru(Window& w, const Settings& settings) {
+    SmtpOptions options;
+    options.host = settings.smtp_host;
+    if (settings.smtp_port > 0) options.port = settings.smtp_port;
+    options.extra_ca_file = settings.extra_ca_file;
+    if (settings.network_timeout_ms > 0) options.timeout_ms = settings.network_timeout_ms;
+    mailleri_gonder_motoru(w, [&options](const std::string& user, const std::string& password) {
+        return open_smtp_session(options, user, password);
+    });
+}
+
+}  // namespace orvelin::mail

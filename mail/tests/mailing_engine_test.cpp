@@ -64,7 +64,7 @@ TEST_F(MailingEngineTest, MailsEveryCardWithAnAddressInSheetOrderThenQuits) {
             "open ogretmen@example.com", "send ogretmen@example.com -> ayse.veli@example.org",
             "send ogretmen@example.com -> Veli <omer@example.org>, ikinci@example.org", "quit"}));
     EXPECT_EQ(password_seen_, "uygulama sifresi");
-    EXPECT_EQ(w_.boxes, bitti());
+    EXPECT_EQ(boxes(), bitti());
     EXPECT_EQ(w_.sifre, "uygulama sifresi");  // the entry keeps it
 }
 
@@ -87,14 +87,14 @@ TEST_F(MailingEngineTest, SkipsRecordsWithoutCardOrAddress) {
     run();
     EXPECT_EQ(log_.events,
               (std::vector<std::string>{"open ", "send  -> mert@example.org", "quit"}));
-    EXPECT_EQ(w_.boxes, bitti());
+    EXPECT_EQ(boxes(), bitti());
 }
 
 TEST_F(MailingEngineTest, NoCardYetStillLogsInAndQuits) {
     write_class({{text("Ali"), text("ali@example.org")}});
     run();
     EXPECT_EQ(log_.events, (std::vector<std::string>{"open ", "quit"}));
-    EXPECT_EQ(w_.boxes, bitti());
+    EXPECT_EQ(boxes(), bitti());
 }
 
 TEST_F(MailingEngineTest, EmptyNameCellMailsTheNanCardAndRepeatedNamesMailTwice) {
@@ -110,7 +110,7 @@ TEST_F(MailingEngineTest, EmptyNameCellMailsTheNanCardAndRepeatedNamesMailTwice)
     ASSERT_EQ(log_.messages.size(), 3u);
     EXPECT_NE(log_.messages[0].find("Subject: Kitap Okuma Karnesi - nan\r\n"), std::string::npos)
         << log_.messages[0];
-    EXPECT_EQ(w_.boxes, bitti());
+    EXPECT_EQ(boxes(), bitti());
 }
 
 // A refusal ends the mailing at once: no later student, no QUIT, only the refusal's text.
@@ -127,7 +127,7 @@ TEST_F(MailingEngineTest, RefusedMessageEndsTheMailingWithItsOwnText) {
               (std::vector<std::string>{"open ", "send  -> A1@example.org",
                                         "send  -> A2@example.org", "send  -> A3@example.org"}));
     EXPECT_EQ(log_.messages.size(), 2u);
-    EXPECT_EQ(w_.boxes, hata("550 5.7.1 Mesaj reddedildi"));
+    EXPECT_EQ(boxes(), hata("550 5.7.1 Mesaj reddedildi"));
 }
 
 // A CR, LF or other control character in the sender or the parent mail would forge header
@@ -165,7 +165,7 @@ TEST_F(MailingEngineTest, ControlCharactersInSenderOrMailStopTheMailing) {
         run();
         EXPECT_EQ(log_.events.size(), 1 + c.delivered);  // open, then Baran's mail or nothing
         EXPECT_EQ(log_.messages.size(), c.delivered);
-        EXPECT_EQ(w_.boxes, hata(c.box));
+        EXPECT_EQ(boxes(), hata(c.box));
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(MailingEngineTest, FailuresBeforeSendingShowTheirOwnTextOnly) {
         w_, [](const std::string&, const std::string&) -> std::unique_ptr<SmtpSession> {
             throw MailError("535 5.7.8 Authentication credentials invalid");
         });
-    EXPECT_EQ(w_.boxes, hata("535 5.7.8 Authentication credentials invalid"));
+    EXPECT_EQ(boxes(), hata("535 5.7.8 Authentication credentials invalid"));
 }
 
 TEST_F(MailingEngineTest, UnreadableCardEndsTheMailing) {
@@ -193,8 +193,8 @@ TEST_F(MailingEngineTest, UnreadableCardEndsTheMailing) {
     write_card("Can", "%PDF");
     run();
     EXPECT_EQ(log_.events, (std::vector<std::string>{"open "}));
-    EXPECT_EQ(w_.boxes, hata("\"Ali\" adlı öğrencinin karnesi okunamadı: "
-                             "Ciktilar/karneler/Ali_Karne.pdf"));
+    EXPECT_EQ(boxes(), hata("\"Ali\" adlı öğrencinin karnesi okunamadı: "
+                            "Ciktilar/karneler/Ali_Karne.pdf"));
 }
 
 }  // namespace

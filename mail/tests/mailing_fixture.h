@@ -51,11 +51,20 @@ class MailingTest : public test_support::WorkDirTest {
         return bytes;
     }
 
-    static const std::vector<Box> bitti() {
-        return {{BoxKind::info, "Bitti", "Tüm profesyonel karneler velilere uçuruldu!"}};
+    // The boxes shown so far as "kind [title] text", readable in failure messages.
+    std::vector<std::string> boxes() const {
+        static const char* kinds[] = {"info", "warning", "error", "question"};
+        std::vector<std::string> shown;
+        for (const Box& b : w_.boxes)
+            shown.push_back(std::string(kinds[static_cast<int>(b.kind)]) + " [" + b.title + "] " +
+                            b.text);
+        return shown;
     }
-    static std::vector<Box> hata(const std::string& text) {
-        return {{BoxKind::error, "Hata", text}};
+    static std::vector<std::string> bitti() {
+        return {"info [Bitti] Tüm profesyonel karneler velilere uçuruldu!"};
+    }
+    static std::vector<std::string> hata(const std::string& text) {
+        return {"error [Hata] " + text};
     }
 
     FakeWindow w_;

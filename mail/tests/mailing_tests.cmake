@@ -3,3 +3,11 @@ add_executable(mail_mailing_test
   ${CMAKE_CURRENT_LIST_DIR}/mailing_engine_test.cpp)
 target_link_libraries(mail_mailing_test PRIVATE mail store test_support GTest::gtest_main)
 gtest_discover_tests(mail_mailing_test DISCOVERY_TIMEOUT 30)
+
+add_executable(mail_mailing_server_test
+  ${CMAKE_CURRENT_LIST_DIR}/mailing_server_test.cpp)
+target_link_libraries(mail_mailing_server_test PRIVATE mail store smtp_test_server test_support
+                      GTest::gtest_main)
+target_compile_definitions(mail_mailing_server_test PRIVATE
+  ORVELIN_CARD_MAIL_READER="${CMAKE_CURRENT_LIST_DIR}/read_card_mail.py")
+gtest_discover_tests(mail_mailing_server_test DISCOVERY_TIMEOUT 60)

@@ -1,12 +1,89 @@
 #include "mail/mime.h"
 
+#include <random>
+
+#include "common/utf8.h"
 #include "mail/mail_error.h"
+#include "mail/mime_encoding.h"
 
 namespace orvelin::mail {
+namespace {
+
+// CR, LF, the other C0 controls, DEL and the C1 controls; text that is not UTF-8 counts too,
+// since it could not be encoded faithfully.
+bool holds_control_or_bad_byte(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const std::size_t n = utf8::decode(text, i, c);
+        if (n == 0 || c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+        i += n;
+    }
+    return false;
+}
+
+std::string body_text(const std::string& name) {
+    return "Sayın Velimiz,\n\nÖğrencimiz " + name +
+           " için hazırlanan okuma performans karnesi ektedir.\n\nİyi çalışmalar.";
+}
+
+// A fresh random boundary. Base64 bodies never hold "_" or ".", so a clash is only possible
+// through a header of a part; the caller still checks.
+std::string random_boundary() {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::random_device device;
+    std::mt19937_64 random(device());
+    std::string boundary = "=_orvelin_";
+    for (int i = 0; i < 32; ++i) boundary += hex[random() % 16];
+    return boundary + "_.";
+}
+
+std::string disposition_header(const std::string& file_name) {
+    std::vector<std::string> atoms{"attachment;"};
+    auto sections = filename_parameter(file_name);
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        atoms.push_back(sections[i] + (i + 1 < sections.size() ? ";" : ""));
+    return folded_header("Content-Disposition", atoms);
+}
+
+}  // namespace
 
 std::string build_card_message(const CardMail& mail) {
-    (void)mail;
-    throw MailError("not built yet");
+    if (holds_control_or_bad_byte(mail.from))
+        throw MailError(
+            "Gönderen adresi geçersiz: satır sonu ya da başka bir denetim karakteri içeriyor.");
+    if (holds_control_or_bad_byte(mail.to))
+        throw MailError(
+            "Veli maili geçersiz: satır sonu ya da başka bir denetim karakteri içeriyor.");
+
+    const std::string text_part =
+        "Content-Type: text/plain; charset=\"utf-8\"\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Transfer-Encoding: base64\r\n"
+        "\r\n" +
+        base64_lines(body_text(mail.name));
+    const std::string card_part =
+        "Content-Type: application/octet-stream\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Transfer-Encoding: base64\r\n" +
+        disposition_header(mail.name + "_Karne.pdf") + "\r\n" + base64_lines(mail.card_bytes);
+    std::string boundary;
+    do {
+        boundary = random_boundary();
+    } while (text_part.find(boundary) != std::string::npos ||
+             card_part.find(boundary) != std::string::npos);
+
+    std::string message =
+        folded_header("Content-Type", {"multipart/mixed;", "boundary=\"" + boundary + "\""});
+    message += "MIME-Version: 1.0\r\n";
+    message += address_header("From", mail.from);
+    message += address_header("To", mail.to);
+    message += text_header("Subject", "Kitap Okuma Karnesi - " + mail.name);
+    message += "\r\n--" + boundary + "\r\n";
+    message += text_part;
+    message += "\r\n--" + boundary + "\r\n";
+    message += card_part;
+    message += "\r\n--" + boundary + "--\r\n";
+    return message;
 }
 
 }  // namespace orvelin::mail

@@ -38,6 +38,20 @@ std::vector<std::string> commands(const SmtpTestServer& server) {
     return words;
 }
 
+// The longest line of a message whose lines all end with CR LF; npos when one ends otherwise.
+std::size_t longest_wire_line(const std::string& bytes) {
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) return std::string::npos;
+        const std::string_view line(bytes.data() + start, end - start);
+        if (line.find_first_of("\r\n") != std::string_view::npos) return std::string::npos;
+        longest = std::max(longest, line.size());
+        start = end + 2;
+    }
+    return longest;
+}
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -114,34 +128,30 @@ TEST_F(MailingServerTest, TurkishClassGetsOneWellFormedMailPerCard) {
         EXPECT_TRUE(std::any_of(m.options.begin(), m.options.end(),
                                 [](const std::string& o) { return o.rfind("SIZE=", 0) == 0; }));
 
-        const std::string eml = (server.out_dir() / "mail.eml").string();
-        { std::ofstream(eml, std::ios::binary) << m.bytes; }
-        const ParsedMail p = read_card_mail(eml);
-        EXPECT_EQ(p["container"], "Content-Type|MIME-Version|From|To|Subject");
+        const ParsedMail p = read_card_mail(m.bytes, server.out_dir());
+        EXPECT_EQ(p["headers"], "Content-Type,MIME-Version,From,To,Subject");
         EXPECT_EQ(p["content_type"], "multipart/mixed");
-        EXPECT_EQ(p["preamble"], "");
-        EXPECT_EQ(p["epilogue"], "");
-        EXPECT_EQ(p["from"], SmtpTestServer::user);
-        EXPECT_EQ(p["to"], e.mail);
-        EXPECT_EQ(p["subject"], "Kitap Okuma Karnesi - " + e.name);
+        EXPECT_EQ(p["preamble"], "None");
+        EXPECT_EQ(p["From"], SmtpTestServer::user);
+        EXPECT_EQ(p["To"], e.mail);
+        EXPECT_EQ(p["Subject"], "Kitap Okuma Karnesi - " + e.name);
         EXPECT_EQ(p["parts"], "2");
-        EXPECT_EQ(p["part1"], "Content-Type|MIME-Version|Content-Transfer-Encoding");
-        EXPECT_EQ(p["part1_type"], "text/plain");
-        EXPECT_EQ(p["part1_charset"], "utf-8");
-        EXPECT_EQ(p["part1_cte"], "base64");
-        EXPECT_EQ(p["part1_text"], "Sayın Velimiz,\\n\\nÖğrencimiz " + e.name +
-                                       " için hazırlanan okuma performans karnesi ektedir.\\n\\n"
-                                       "İyi çalışmalar.");
-        EXPECT_EQ(p["part2"],
-                  "Content-Type|MIME-Version|Content-Transfer-Encoding|Content-Disposition");
-        EXPECT_EQ(p["part2_type"], "application/octet-stream");
-        EXPECT_EQ(p["part2_cte"], "base64");
-        EXPECT_EQ(p["part2_disposition"], "attachment");
-        EXPECT_EQ(p["part2_filename"], e.name + "_Karne.pdf");
-        EXPECT_TRUE(p.attachment == e.card) << "attachment differs from the card";
-        EXPECT_EQ(p["bare_lf"], "0");
-        EXPECT_LE(std::stoi(p["longest_line"]), 78);
-        EXPECT_EQ(p["defects"], "0");
+        EXPECT_EQ(p["part0 headers"], "Content-Type,MIME-Version,Content-Transfer-Encoding");
+        EXPECT_EQ(p["part0 type"], "text/plain");
+        EXPECT_EQ(p["charset"], "utf-8");
+        EXPECT_EQ(p["part0 cte"], "base64");
+        EXPECT_EQ(p["text"], "Sayın Velimiz,\n\nÖğrencimiz " + e.name +
+                                 " için hazırlanan okuma performans karnesi ektedir.\n\n"
+                                 "İyi çalışmalar.");
+        EXPECT_EQ(p["part1 headers"],
+                  "Content-Type,MIME-Version,Content-Transfer-Encoding,Content-Disposition");
+        EXPECT_EQ(p["part1 type"], "application/octet-stream");
+        EXPECT_EQ(p["part1 cte"], "base64");
+        EXPECT_EQ(p["disposition"], "attachment");
+        EXPECT_EQ(p["filename"], e.name + "_Karne.pdf");
+        EXPECT_TRUE(p["attachment"] == e.card) << "the attachment differs from the card";
+        EXPECT_EQ(p["defects"], "");
+        EXPECT_LE(longest_wire_line(m.bytes), 78u);  // CR LF line ends, folded headers
         // On the wire: Turkish letters travel encoded, ASCII names as they are.
         const bool ascii = e.name == "Can Demir";
         EXPECT_EQ(contains(m.bytes, "Subject: Kitap Okuma Karnesi - Can Demir\r\n"), ascii);
@@ -251,11 +261,9 @@ TEST_F(MailingServerTest, SkipRulesAndRepeatedNames) {
                   {"bos.ad@example.org"}, {"anne@example.org"}, {"baba@example.org"}}));
     const auto received = server.received();
     ASSERT_EQ(received.size(), 3u);
-    const std::string eml = (server.out_dir() / "nan.eml").string();
-    { std::ofstream(eml, std::ios::binary) << received[0].bytes; }
-    const ParsedMail nan_mail = read_card_mail(eml);
-    EXPECT_EQ(nan_mail["subject"], "Kitap Okuma Karnesi - nan");
-    EXPECT_EQ(nan_mail.attachment, "%PDF-1.4 nan");
+    const ParsedMail nan_mail = read_card_mail(received[0].bytes, server.out_dir());
+    EXPECT_EQ(nan_mail["Subject"], "Kitap Okuma Karnesi - nan");
+    EXPECT_EQ(nan_mail["attachment"], "%PDF-1.4 nan");
 }
 
 // A parent mail that would add a header line stops the mailing before that student.

@@ -9,5 +9,5 @@ add_executable(mail_mailing_server_test
 target_link_libraries(mail_mailing_server_test PRIVATE mail store smtp_test_server test_support
                       GTest::gtest_main)
 target_compile_definitions(mail_mailing_server_test PRIVATE
-  ORVELIN_CARD_MAIL_READER="${CMAKE_CURRENT_LIST_DIR}/read_card_mail.py")
+  ORVELIN_READ_MAIL_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/read_mail.py")
 gtest_discover_tests(mail_mailing_server_test DISCOVERY_TIMEOUT 60)

@@ -1,15 +1,192 @@
 #include "mail/smtp_client.h"
 
+#include <QHostInfo>
+#include <algorithm>
+#include <sstream>
+
+#include "mail/address_list.h"
 #include "mail/mail_error.h"
+#include "mail/smtp_auth.h"
+#include "mail/smtp_connection.h"
 
 namespace orvelin::mail {
+namespace {
+
+// What the server offered in its EHLO reply.
+struct Extensions {
+    bool starttls = false;
+    bool size = false;
+    std::vector<std::string> auth;
+};
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+Extensions parse_extensions(const SmtpReply& reply) {
+    Extensions ext;
+    // The first line is the server's name; each further line is one extension.
+    for (std::size_t i = 1; i < reply.lines.size(); ++i) {
+        std::istringstream words(upper(reply.lines[i]));
+        std::string keyword;
+        words >> keyword;
+        if (keyword == "STARTTLS") ext.starttls = true;
+        if (keyword == "SIZE") ext.size = true;
+        if (keyword == "AUTH" || keyword.rfind("AUTH=", 0) == 0) {
+            if (keyword.size() > 5) ext.auth.push_back(keyword.substr(5));
+            for (std::string m; words >> m;) ext.auth.push_back(m);
+        }
+    }
+    return ext;
+}
+
+bool is_domain_name(const std::string& name) {
+    return !name.empty() && name.find('.') != std::string::npos && name.front() != '.' &&
+           name.back() != '.' && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+               return std::isalnum(c) || c == '-' || c == '.';
+           });
+}
+
+// The machine's fully qualified name, or its address in brackets when it has none.
+std::string ehlo_name(const SmtpConnection& connection) {
+    std::string name = QHostInfo::localHostName().toStdString();
+    const std::string domain = QHostInfo::localDomainName().toStdString();
+    if (name.find('.') == std::string::npos && !domain.empty()) name += "." + domain;
+    return is_domain_name(name) ? name : connection.local_address_literal();
+}
+
+// An address as it may go into MAIL or RCPT: printable ASCII without blanks or brackets.
+// Addresses with letters outside ASCII (SMTPUTF8) are not supported.
+std::string checked_address(const std::string& address) {
+    for (const unsigned char c : address) {
+        if (c >= 0x80)
+            throw MailError(
+                "Adreste Türkçe ya da başka ASCII dışı harf var; bu adres "
+                "desteklenmiyor: " +
+                address);
+        if (c <= 0x20 || c == 0x7F || c == '<' || c == '>')
+            throw MailError("Adres geçersiz (boşluk, ayraç ya da denetim karakteri içeriyor).");
+    }
+    return address;
+}
+
+// The message with CR LF line ends everywhere (a bare CR or LF would let a line pass for the
+// end of the data at some servers), ending with CR LF.
+std::string with_crlf(std::string_view message) {
+    std::string out;
+    out.reserve(message.size() + 2);
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
+    return out;
+}
+
+// A dot doubled at the start of every line, then the closing dot line.
+std::string dot_stuffed(const std::string& crlf_message) {
+    std::string out;
+    out.reserve(crlf_message.size() + crlf_message.size() / 64 + 3);
+    bool line_start = true;
+    for (const char c : crlf_message) {
+        if (line_start && c == '.') out += '.';
+        out += c;
+        line_start = c == '\n';
+    }
+    return out + ".\r\n";
+}
+
+class QtSmtpSession final : public SmtpSession {
+  public:
+    QtSmtpSession(const SmtpOptions& options, const std::string& user, const std::string& password)
+        : connection_(options) {
+        connection_.connect();
+        expect(connection_.read_reply(), 220, "Sunucu bağlantıyı kabul etmedi: ");
+        const std::string name = ehlo_name(connection_);
+        if (!ehlo(name).starttls)
+            throw MailError("Sunucu STARTTLS sunmuyor; bağlantı güvenli değil.");
+        connection_.send_line("STARTTLS");
+        expect(connection_.read_reply(), 220, "Sunucu STARTTLS isteğini reddetti: ");
+        connection_.start_tls();
+        // What the server said before the handshake no longer counts.
+        extensions_ = ehlo(name);
+        authenticate(connection_, extensions_.auth, user, password);
+    }
+
+    void send(const std::string& from_text, const std::string& to_text,
+              const std::string& message) override {
+        if (failed_) throw MailError("Bağlantı önceki bir hatadan sonra kullanılamaz.");
+        failed_ = true;  // until this message is through
+        const auto senders = parse_address_list(from_text);
+        const std::string from = senders.empty() ? "" : checked_address(senders.front().address);
+        std::vector<std::string> recipients;
+        for (const auto& entry : parse_address_list(to_text))
+            recipients.push_back(checked_address(entry.address));
+        if (recipients.empty()) throw MailError("Alıcı adresi yok.");
+
+        const std::string crlf_message = with_crlf(message);
+        std::string mail = "MAIL FROM:<" + from + ">";
+        if (extensions_.size) mail += " SIZE=" + std::to_string(crlf_message.size());
+        connection_.send_line(mail);
+        expect(connection_.read_reply(), 250, "Gönderen adresi reddedildi: ");
+
+        std::size_t accepted = 0;
+        SmtpReply refusal;
+        for (const auto& to : recipients) {
+            connection_.send_line("RCPT TO:<" + to + ">");
+            SmtpReply reply = connection_.read_reply();
+            if (reply.code == 250 || reply.code == 251)
+                ++accepted;
+            else
+                refusal = std::move(reply);
+        }
+        if (accepted == 0)
+            throw MailError("Alıcı adresi reddedildi: " + connection_.quoted(refusal));
+
+        connection_.send_line("DATA");
+        expect(connection_.read_reply(), 354, "Sunucu iletiyi kabul etmedi: ");
+        connection_.send_raw(dot_stuffed(crlf_message));
+        expect(connection_.read_reply(), 250, "Sunucu iletiyi kabul etmedi: ");
+        failed_ = false;
+    }
+
+    void quit() override {
+        if (failed_) return;  // a failed session is dropped without QUIT
+        failed_ = true;
+        connection_.send_line("QUIT");
+        connection_.read_reply();
+        connection_.close_politely();
+    }
+
+  private:
+    Extensions ehlo(const std::string& name) {
+        connection_.send_line("EHLO " + name);
+        const SmtpReply reply = connection_.read_reply();
+        expect(reply, 250, "Sunucu EHLO selamını reddetti: ");
+        return parse_extensions(reply);
+    }
+
+    void expect(const SmtpReply& reply, int code, const std::string& prefix) {
+        if (reply.code != code) throw MailError(prefix + connection_.quoted(reply));
+    }
+
+    SmtpConnection connection_;
+    Extensions extensions_;
+    bool failed_ = false;
+};
+
+}  // namespace
 
 std::unique_ptr<SmtpSession> open_smtp_session(const SmtpOptions& options, const std::string& user,
                                                const std::string& password) {
-    (void)options;
-    (void)user;
-    (void)password;
-    throw MailError("not built yet");
+    return std::make_unique<QtSmtpSession>(options, user, password);
 }
 
 }  // namespace orvelin::mail

@@ -139,11 +139,14 @@ class LoggingSMTP(SMTP):
         for command, method in list(self._smtp_methods.items()):
             self._smtp_methods[command] = self._logged(recorder, command, method)
 
-    @staticmethod
-    def _logged(recorder, command, method):
+    def _logged(self, recorder, command, method):
         async def call(arg):
             if command == "AUTH":
                 shown = (arg or "").split(" ")[0]
+                if recorder.args.echo_auth:
+                    # A careless server that quotes the client's AUTH line in its refusal.
+                    recorder.log("AUTH " + shown)
+                    return await self.push("535 5.7.8 Bad credentials: AUTH " + (arg or ""))
             else:
                 shown = arg or ""
             recorder.log((command + " " + shown).rstrip())
@@ -205,6 +208,8 @@ def main():
     p.add_argument("--refuse-recipient", action="append", default=[])
     p.add_argument("--refuse-all-recipients", action="store_true")
     p.add_argument("--refuse-message", type=int, default=0, help="refuse the Nth message")
+    p.add_argument("--echo-auth", action="store_true",
+                   help="refuse every AUTH, quoting the client's AUTH line")
     p.add_argument("--silent", action="store_true", help="accept and never answer")
     args = p.parse_args()
     # The password comes through the environment so that it never shows in a process list.

@@ -1,0 +1,148 @@
+#include "mail/smtp_connection.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSslConfiguration>
+#include <QStringList>
+#include <algorithm>
+
+#include "mail/mail_error.h"
+
+namespace orvelin::mail {
+namespace {
+
+constexpr qint64 max_reply_line = 64 * 1024;
+
+std::string to_std(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+SmtpConnection::SmtpConnection(const SmtpOptions& options) : options_(options) {}
+
+SmtpConnection::~SmtpConnection() { socket_.abort(); }
+
+void SmtpConnection::connect() {
+    socket_.connectToHost(QString::fromStdString(options_.host),
+                          static_cast<quint16>(options_.port));
+    if (socket_.waitForConnected(options_.timeout_ms)) return;
+    if (socket_.error() == QAbstractSocket::SocketTimeoutError ||
+        socket_.state() != QAbstractSocket::UnconnectedState)
+        throw MailError("Sunucu yanıt vermedi (zaman aşımı).");
+    throw MailError("Sunucuya bağlanılamadı (" + options_.host + ":" +
+                    std::to_string(options_.port) + "): " + to_std(socket_.errorString()));
+}
+
+void SmtpConnection::fail_waiting() const {
+    if (socket_.state() != QAbstractSocket::ConnectedState)
+        throw MailError("Sunucu bağlantıyı beklenmedik biçimde kapattı.");
+    throw MailError("Sunucu yanıt vermedi (zaman aşımı).");
+}
+
+SmtpReply SmtpConnection::read_reply() {
+    // One deadline for the whole reply, so a server that drips bytes cannot hold us longer.
+    const QDeadlineTimer deadline(options_.timeout_ms);
+    SmtpReply reply;
+    for (;;) {
+        while (!socket_.canReadLine()) {
+            if (socket_.bytesAvailable() > max_reply_line)
+                throw MailError("Sunucudan anlaşılmayan yanıt geldi (satır çok uzun).");
+            if (deadline.hasExpired() ||
+                !socket_.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+                fail_waiting();
+        }
+        std::string line = socket_.readLine().toStdString();
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        const bool coded =
+            line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3,
+                                            [](char c) { return c >= '0' && c <= '9'; });
+        if (reply.lines.empty()) reply.code = coded ? std::stoi(line.substr(0, 3)) : 0;
+        const bool more = coded && line.size() > 3 && line[3] == '-';
+        reply.lines.push_back(coded ? line.substr(std::min<std::size_t>(4, line.size())) : line);
+        if (!more) return reply;
+    }
+}
+
+void SmtpConnection::write_all() {
+    while (socket_.bytesToWrite() > 0) {
+        if (!socket_.waitForBytesWritten(options_.timeout_ms)) fail_waiting();
+    }
+}
+
+void SmtpConnection::send_line(std::string_view line) { send_raw(std::string(line) + "\r\n"); }
+
+void SmtpConnection::send_raw(std::string_view bytes) {
+    socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    write_all();
+}
+
+void SmtpConnection::start_tls() {
+    // Bytes that came before the handshake would be read later as if they were secured.
+    if (socket_.bytesAvailable() > 0)
+        throw MailError(
+            "Sunucu STARTTLS sırasında beklenmeyen veri gönderdi; bağlantı güvenli değil.");
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setProtocol(QSsl::TlsV1_2OrLater);
+    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!options_.extra_ca_file.empty()) {
+        // Added to the system roots, never in their place.
+        const QString path = QString::fromStdString(options_.extra_ca_file);
+        if (!QFile::exists(path) || !conf.addCaCertificates(path, QSsl::Pem))
+            throw MailError("Ek sertifika dosyası okunamadı: " + options_.extra_ca_file);
+    }
+    socket_.setSslConfiguration(conf);
+    socket_.setPeerVerifyName(QString::fromStdString(options_.host));
+    socket_.startClientEncryption();
+    if (socket_.waitForEncrypted(options_.timeout_ms)) return;
+
+    QStringList reasons;
+    bool wrong_name = false;
+    for (const QSslError& e : socket_.sslHandshakeErrors()) {
+        reasons << e.errorString();
+        wrong_name = wrong_name || e.error() == QSslError::HostNameMismatch;
+    }
+    if (wrong_name)
+        throw MailError("Sunucunun sertifikası " + options_.host +
+                        " adına değil; bağlantı güvenli değil (" + to_std(reasons.join("; ")) +
+                        ").");
+    if (!reasons.isEmpty())
+        throw MailError("Sunucunun sertifikası doğrulanamadı; bağlantı güvenli değil (" +
+                        to_std(reasons.join("; ")) + ").");
+    if (socket_.error() == QAbstractSocket::SocketTimeoutError)
+        throw MailError("Sunucu yanıt vermedi (zaman aşımı).");
+    throw MailError("Güvenli bağlantı kurulamadı: " + to_std(socket_.errorString()));
+}
+
+void SmtpConnection::close_politely() {
+    socket_.disconnectFromHost();
+    if (socket_.state() != QAbstractSocket::UnconnectedState)
+        socket_.waitForDisconnected(options_.timeout_ms);
+    socket_.abort();
+}
+
+void SmtpConnection::add_secret(std::string secret) {
+    if (!secret.empty()) secrets_.push_back(std::move(secret));
+}
+
+std::string SmtpConnection::quoted(const SmtpReply& reply) const {
+    std::string text = reply.code > 0 ? std::to_string(reply.code) : "";
+    for (const auto& line : reply.lines) {
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    for (const auto& secret : secrets_) {
+        for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+            text.replace(at, secret.size(), "***");
+    }
+    return text;
+}
+
+std::string SmtpConnection::local_address_literal() const {
+    const QHostAddress address = socket_.localAddress();
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        return "[IPv6:" + to_std(address.toString()) + "]";
+    return "[" + to_std(address.toString()) + "]";
+}
+
+}  // namespace orvelin::mail

@@ -99,7 +99,7 @@ TEST_F(MailingServerTest, TurkishClassGetsOneWellFormedMailPerCard) {
     const std::vector<Expected> expected = {
         {"Ayşe Yılmaz", "ayse.veli@example.org", {"ayse.veli@example.org"}, card_bytes(1, 60000)},
         {"Çağrı İğdeli Öztürk Şükrüoğulları",
-         "Gülşen Öztürk <anne@example.org>, baba@example.org",
+         "Gülşen Öztürk <anne@example.org>, Baba <baba@example.org>",
          {"anne@example.org", "baba@example.org"},
          card_bytes(2, 45000)},
         {"Can Demir", "can.veli@example.org", {"can.veli@example.org"}, card_bytes(3, 1000)},
@@ -156,7 +156,7 @@ TEST_F(MailingServerTest, TurkishClassGetsOneWellFormedMailPerCard) {
         const bool ascii = e.name == "Can Demir";
         EXPECT_EQ(contains(m.bytes, "Subject: Kitap Okuma Karnesi - Can Demir\r\n"), ascii);
         EXPECT_EQ(contains(m.bytes, "filename=\"Can Demir_Karne.pdf\""), ascii);
-        EXPECT_EQ(contains(m.bytes, "filename*="), !ascii);
+        EXPECT_EQ(contains(m.bytes, "filename*"), !ascii);  // RFC 2231, maybe in sections
     }
     // One login, every message, then QUIT.
     const std::vector<std::string> c = commands(server);

@@ -118,23 +118,27 @@ double process_cpu_ms() {
 // Runs the smtplib peer once against `server`; its in-process time in ms, or nullopt.
 std::optional<double> peer_ms(const SmtpTestServer& server, const fs::path& cards) {
     const char* env = std::getenv("ORVELIN_BENCH_PEERS");
-    fs::path peers = env != nullptr ? fs::path(env)
-                                    : fs::path(__FILE__).parent_path().parent_path().parent_path() /
-                                          "shared" / "bench-peers";
-    if (!fs::exists(peers / "mail_batch.py")) return std::nullopt;
+    const fs::path peers =
+        env != nullptr ? fs::path(env)
+                       : fs::path(ORVELIN_SOURCE_DIR).parent_path() / "shared" / "bench-peers";
+    if (!fs::exists(peers / "mail_batch.py")) {
+        std::fprintf(stderr, "no mail_batch.py in %s\n", peers.c_str());
+        return std::nullopt;
+    }
     // The peer takes the throwaway test password on its command line, as it is written.
     std::string command = "/usr/bin/python3 '" + (peers / "mail_batch.py").string() +
                           "' 127.0.0.1 " + std::to_string(server.port()) + " '" +
                           SmtpTestServer::ca_file().string() + "' '" + SmtpTestServer::user +
-                          "' '" + SmtpTestServer::password + "' '" + cards.string() +
-                          "' 2>/dev/null";
+                          "' '" + SmtpTestServer::password + "' '" + cards.string() + "' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string output;
     char buffer[512];
     while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
     auto at = output.find("\"work_ms\":");
-    if (at == std::string::npos || output.find("\"mails\": 30") == std::string::npos)
+    if (at == std::string::npos || output.find("\"mails\": 30") == std::string::npos) {
+        std::fprintf(stderr, "mail_batch.py did not mail the 30 cards: %s\n", output.c_str());
         return std::nullopt;
+    }
     return std::strtod(output.c_str() + at + 10, nullptr);
 }
 
@@ -181,6 +185,6 @@ void BM_mail_batch(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_mail_batch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_mail_batch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include <random>
 #include <string>
 
-#include "common/window.h"
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/smtp_server_fixture.h"
 #include "reports/analysis.h"
@@ -33,35 +32,12 @@
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"
+#include "tests/support/fake_window.h"
 
 namespace fs = std::filesystem;
 using orvelin::mail::test_support::SmtpTestServer;
 
 namespace {
-
-// The teacher's typing, and whether the press ended with the closing box.
-class MailWindow : public orvelin::Window {
-  public:
-    bool finished = false;
-    std::string error;
-    std::string ogrenci_text() const override { return {}; }
-    std::string kitap_text() const override { return {}; }
-    std::string veli_mail_text() const override { return {}; }
-    orvelin::CalendarDate picked_date() const override { return {2026, 1, 5}; }
-    std::string hedef_text() const override { return "100"; }
-    std::string gmail_text() const override { return SmtpTestServer::user; }
-    std::string sifre_text() const override { return SmtpTestServer::password; }
-    void set_ogrenci_items(const std::vector<std::string>&) override {}
-    void set_kitap_items(const std::vector<std::string>&) override {}
-    void set_ogrenci_pick_handler(std::function<void()>) override {}
-    void set_veli_mail(const std::string&, orvelin::MailColor) override {}
-    void show_info(const std::string&, const std::string&) override { finished = true; }
-    void show_warning(const std::string&, const std::string& text) override { error = text; }
-    void show_error(const std::string&, const std::string& text) override { error = text; }
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    void set_progress(int) override {}
-    void close_window() override {}
-};
 
 // A working folder with the workbook (30 listed students with parent mails, 600 records) and
 // the 30 cards the analysis run would have left. Made once per process and removed at exit.
@@ -162,15 +138,18 @@ void BM_mail_batch(benchmark::State& state) {
     fs::current_path(folder.dir);
     double wall_ms = 0, cpu_ms = 0;
     for (auto _ : state) {
-        MailWindow w;
+        orvelin::testing::FakeWindow w;
+        w.gmail = SmtpTestServer::user;
+        w.sifre = SmtpTestServer::password;
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = process_cpu_ms();
         orvelin::mail::mailleri_gonder_motoru(w, settings);
         cpu_ms += process_cpu_ms() - c0;
         wall_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                        .count();
-        if (!w.finished) {
-            state.SkipWithError(("mailing failed: " + w.error).c_str());
+        if (w.boxes.size() != 1 || w.boxes[0].title != "Bitti") {
+            state.SkipWithError(
+                ("mailing failed: " + (w.boxes.empty() ? "" : w.boxes[0].text)).c_str());
             break;
         }
     }

@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "common/utf8.h"
 #include "mail/mail_error.h"
 #include "mail/mime.h"
 #include "reports/card_file_name.h"
@@ -37,22 +35,6 @@ std::vector<Listed> read_student_list() {
     return list;
 }
 
-// True when `text` holds a C0 control character (CR and LF among them), DEL or a C1 control:
-// such a text would end or split a header line.
-bool has_control_character(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t c = 0;
-        const std::size_t n = utf8::decode(text, i, c);
-        if (n == 0) {
-            ++i;  // a stray byte is the message builder's concern, not a line break
-            continue;
-        }
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
-        i += n;
-    }
-    return false;
-}
-
 // The card path of a listed name, or "" when no card can exist for it: the card batch refuses
 // names that cannot be a file name inside the card folder, so such a name never leads outside.
 std::string card_path_if_present(const std::string& name) {
@@ -75,16 +57,18 @@ std::string read_card(const std::string& name, const std::string& path) {
     return bytes;
 }
 
-void check_header_texts(const std::string& from, const Listed& student) {
-    if (has_control_character(from)) {
+// The message for one student. A sender or mail text that could forge header lines (CR, LF or
+// another control character) ends the mailing here, naming the student, before anything is
+// sent to that address.
+std::string card_message(const std::string& gonderen, const Listed& ogrenci,
+                         const std::string& path) {
+    const CardMail mail{gonderen, ogrenci.mail, ogrenci.name, read_card(ogrenci.name, path)};
+    try {
+        return build_card_message(mail);
+    } catch (const MailError& e) {
         throw MailError(
-            "Gönderim durduruldu: gönderen adresi satır sonu ya da denetim karakteri içeriyor; \"" +
-            student.name + "\" adlı öğrencinin velisine ve sonrakilere mail gönderilmedi.");
-    }
-    if (has_control_character(student.mail)) {
-        throw MailError("Gönderim durduruldu: \"" + student.name +
-                        "\" adlı öğrencinin veli maili satır sonu ya da denetim karakteri "
-                        "içeriyor; bu adrese ve sonrakilere mail gönderilmedi.");
+            "Gönderim durduruldu, \"" + ogrenci.name +
+            "\" adlı öğrencinin velisine ve sonrakilere mail gönderilmedi: " + e.what());
     }
 }
 
@@ -99,10 +83,7 @@ void send_all(Window& w, const SessionOpener& open) {
         if (ogrenci.mail.find('@') == std::string::npos) continue;
         const std::string path = card_path_if_present(ogrenci.name);
         if (path.empty()) continue;
-        check_header_texts(gonderen, ogrenci);
-        const std::string message = build_card_message(
-            {gonderen, ogrenci.mail, ogrenci.name, read_card(ogrenci.name, path)});
-        session->send(gonderen, ogrenci.mail, message);
+        session->send(gonderen, ogrenci.mail, card_message(gonderen, ogrenci, path));
     }
     session->quit();
 }

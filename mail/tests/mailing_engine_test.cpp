@@ -133,23 +133,18 @@ TEST_F(MailingEngineTest, RefusedMessageEndsTheMailingWithItsOwnText) {
 // A CR, LF or other control character in the sender or the parent mail would forge header
 // lines; the mailing stops before that student and names them.
 TEST_F(MailingEngineTest, ControlCharactersInSenderOrMailStopTheMailing) {
-    const std::string bad_mail =
-        "Gönderim durduruldu: \"Ece\" adlı öğrencinin veli maili satır sonu ya da denetim "
-        "karakteri içeriyor; bu adrese ve sonrakilere mail gönderilmedi.";
-    const std::string bad_sender =
-        "Gönderim durduruldu: gönderen adresi satır sonu ya da denetim karakteri içeriyor; "
-        "\"Baran\" adlı öğrencinin velisine ve sonrakilere mail gönderilmedi.";
     struct Case {
-        std::string sender, ece_mail, box;
-        std::size_t delivered;  // Baran's mail goes out before Ece's is refused
+        std::string sender, ece_mail;
+        std::string stopped_at;  // the student the box names
+        std::size_t delivered;   // Baran's mail goes out when only Ece's address is bad
     };
     const std::vector<Case> cases = {
-        {"ogretmen@example.com", "a@b.c\r\nBcc: x@y.z", bad_mail, 1},
-        {"ogretmen@example.com", "a@b.c\nBcc: x@y.z", bad_mail, 1},
-        {"ogretmen@example.com", "a@b.c\tx", bad_mail, 1},
-        {"ogretmen@example.com", "a@b.c\x7f", bad_mail, 1},
-        {"ogretmen@example.com", "a@b.c\xc2\x85", bad_mail, 1},  // NEL
-        {"ogretmen@example.com\r\nBcc: x@y.z", "a@b.c", bad_sender, 0},
+        {"ogretmen@example.com", "a@b.c\r\nBcc: x@y.z", "Ece", 1},
+        {"ogretmen@example.com", "a@b.c\nBcc: x@y.z", "Ece", 1},
+        {"ogretmen@example.com", "a@b.c\tx", "Ece", 1},
+        {"ogretmen@example.com", "a@b.c\x7f", "Ece", 1},
+        {"ogretmen@example.com", "a@b.c\xc2\x85", "Ece", 1},  // NEL
+        {"ogretmen@example.com\r\nBcc: x@y.z", "a@b.c", "Baran", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sender + " / " + c.ece_mail);
@@ -165,7 +160,14 @@ TEST_F(MailingEngineTest, ControlCharactersInSenderOrMailStopTheMailing) {
         run();
         EXPECT_EQ(log_.events.size(), 1 + c.delivered);  // open, then Baran's mail or nothing
         EXPECT_EQ(log_.messages.size(), c.delivered);
-        EXPECT_EQ(boxes(), hata(c.box));
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].rfind("error [Hata] Gönderim durduruldu, \"" + c.stopped_at +
+                                       "\" adlı öğrencinin velisine ve sonrakilere mail "
+                                       "gönderilmedi: ",
+                                   0),
+                  0u)
+            << boxes()[0];
+        EXPECT_NE(boxes()[0].find("denetim karakteri"), std::string::npos) << boxes()[0];
     }
 }
 

@@ -58,11 +58,11 @@ std::vector<std::string_view> characters(std::string_view text) {
     return chars;
 }
 
-// Q encoding of one character, with the narrow set of literal characters that is safe in every
+// Q encoding, with the narrow set of literal characters that is safe in every
 // header position (RFC 2047, section 5 (3)).
-std::string q_encoded(std::string_view ch) {
+std::string q_encoded(std::string_view text) {
     std::string out;
-    for (const char c : ch) {
+    for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
         if (b == ' ') {
             out += '_';
@@ -80,37 +80,22 @@ constexpr std::string_view q_prefix = "=?utf-8?q?";
 constexpr std::size_t word_overhead = 12;  // prefix and "?="
 constexpr std::size_t max_word = 75;
 
-std::vector<std::string> b_words(const std::vector<std::string_view>& chars,
-                                 std::size_t first_cap) {
+// Characters packed into words of at most `cap` characters. Header texts are short, so
+// measuring a word by encoding it again costs nothing worth saving.
+template <typename Encode>
+std::vector<std::string> words_of(const std::vector<std::string_view>& chars, std::size_t first_cap,
+                                  std::string_view prefix, Encode encode) {
     std::vector<std::string> words;
     std::string pending;
     const auto flush = [&] {
-        if (!pending.empty()) words.push_back(std::string(b_prefix) + base64(pending) + "?=");
+        if (!pending.empty()) words.push_back(std::string(prefix) + encode(pending) + "?=");
         pending.clear();
     };
     for (const auto ch : chars) {
         const std::size_t cap = words.empty() ? first_cap : max_word;
-        if (!pending.empty() && word_overhead + (pending.size() + ch.size() + 2) / 3 * 4 > cap)
+        if (!pending.empty() && word_overhead + encode(pending + std::string(ch)).size() > cap)
             flush();
         pending += ch;
-    }
-    flush();
-    return words;
-}
-
-std::vector<std::string> q_words(const std::vector<std::string_view>& chars,
-                                 std::size_t first_cap) {
-    std::vector<std::string> words;
-    std::string pending;
-    const auto flush = [&] {
-        if (!pending.empty()) words.push_back(std::string(q_prefix) + pending + "?=");
-        pending.clear();
-    };
-    for (const auto ch : chars) {
-        const std::size_t cap = words.empty() ? first_cap : max_word;
-        const std::string encoded = q_encoded(ch);
-        if (!pending.empty() && word_overhead + pending.size() + encoded.size() > cap) flush();
-        pending += encoded;
     }
     flush();
     return words;
@@ -177,8 +162,8 @@ bool is_printable_ascii(std::string_view text) {
 
 std::vector<std::string> encoded_words(std::string_view text, std::size_t first_cap) {
     const auto chars = characters(text);
-    auto b = b_words(chars, first_cap);
-    auto q = q_words(chars, first_cap);
+    auto b = words_of(chars, first_cap, b_prefix, base64);
+    auto q = words_of(chars, first_cap, q_prefix, q_encoded);
     return total_size(q) < total_size(b) ? q : b;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHostInfo>
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "mail/address_list.h"
@@ -160,8 +161,13 @@ class QtSmtpSession final : public SmtpSession {
     void quit() override {
         if (failed_) return;  // a failed session is dropped without QUIT
         failed_ = true;
-        connection_.send_line("QUIT");
-        connection_.read_reply();
+        // Every message was accepted already; a server that leaves QUIT unanswered changes
+        // nothing about that, so its silence is no failure.
+        try {
+            connection_.send_line("QUIT");
+            connection_.read_reply();
+        } catch (const MailError&) {
+        }
         connection_.close_politely();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A blocking SMTP submission client: STARTTLS is required, then AUTH, then any number of
-// messages over the one connection. Every wait is bounded by the time-out.
+// messages over the one connection. Every wait is bounded by the time-out. Blocking: it needs a
+// QCoreApplication object but no running event loop.
 
 #include <memory>
 #include <string>
@@ -22,7 +23,9 @@ class SmtpSession {
     // (comma list; "Name <a@b>" gives a@b), DATA with dot-stuffing. Throws MailError.
     virtual void send(const std::string& from_text, const std::string& to_text,
                       const std::string& message) = 0;
-    virtual void quit() = 0;  // QUIT, then close
+    // QUIT, then close; nothing after a failure. A QUIT left unanswered is no failure, since
+    // every message was accepted before it.
+    virtual void quit() = 0;
 };
 
 // Connect, greeting 220, EHLO, STARTTLS (required), TLS >= 1.2 with chain + host name checks,

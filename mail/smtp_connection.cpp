@@ -22,6 +22,8 @@ SmtpConnection::SmtpConnection(const SmtpOptions& options) : options_(options) {
 SmtpConnection::~SmtpConnection() { socket_.abort(); }
 
 void SmtpConnection::connect() {
+    if (!QSslSocket::supportsSsl())
+        throw MailError("Bu bilgisayarda TLS desteği bulunamadı; güvenli bağlantı kurulamaz.");
     socket_.connectToHost(QString::fromStdString(options_.host),
                           static_cast<quint16>(options_.port));
     if (socket_.waitForConnected(options_.timeout_ms)) return;

@@ -161,6 +161,8 @@ TEST(CardMessage, AddressHeadersKeepTheirTextAndAddresses) {
          "ogretmen@example.com", "veli1@example.com,veli2@example.com"},
         {"ogretmen@example.com", "Gülşen Hanım <gulsen@example.com>, Işık Bey <isik@example.com>",
          "ogretmen@example.com", "gulsen@example.com,isik@example.com"},
+        {"ogretmen@example.com", "\"Yılmaz, Ayşe\" <ayse@example.com>", "ogretmen@example.com",
+         "ayse@example.com"},
     };
     for (const auto& c : cases) {
         const std::string message = build_card_message({c.from, c.to, "Ali", "x"});
@@ -172,6 +174,18 @@ TEST(CardMessage, AddressHeadersKeepTheirTextAndAddresses) {
         EXPECT_EQ(p.at("From addresses"), c.from_addresses);
         EXPECT_EQ(p.at("To addresses"), c.to_addresses);
     }
+}
+
+TEST(CardMessage, SubjectTakesTheShorterEncoding) {
+    const auto subject_line = [](const std::string& name) {
+        const std::string m = build_card_message({"a@example.com", "b@example.com", name, ""});
+        const auto at = m.find("\r\nSubject: ");
+        return m.substr(at + 2, m.find("\r\n", at + 2) - at - 2);
+    };
+    // Mostly ASCII: Q keeps the letters readable and is shorter.
+    EXPECT_EQ(subject_line("Ayşe"), "Subject: =?utf-8?q?Kitap_Okuma_Karnesi_-_Ay=C5=9Fe?=");
+    // Mostly Turkish letters: every one costs six characters in Q, so B is shorter.
+    EXPECT_EQ(subject_line("ÇĞİÖŞÜçğıöşü").rfind("Subject: =?utf-8?b?", 0), 0u);
 }
 
 TEST(CardMessage, EmptyAndLargeCardsArriveWhole) {

@@ -46,14 +46,14 @@ TEST(SmtpClient, DeliversOverOneSecuredSessionAndQuits) {
     for (const bool size_offered : {true, false}) {
         SmtpTestServer server(size_offered ? Switches{} : Switches{"--no-size"});
         const std::string card_message =
-            build_card_message({user, "veli1@example.com, Veli Bey <veli2@example.com>",
+            build_card_message({user, "veli1@example.com, \"Yılmaz, Ayşe\" <veli2@example.com>",
                                 "Ayşe Yılmaz", std::string(300'000, '\x07')});
         // Lines that begin with a dot, a bare LF and a bare CR: the server must get the lines
         // back as written, with CR LF ends.
         const std::string raw = "Subject: x\r\n\r\n.\r\n..two\r\n.three\nLF\rCR\r\nend";
         auto session = open(server);
         session->send("Öğretmen <" + std::string(user) + ">",
-                      "veli1@example.com, Veli Bey <veli2@example.com>", card_message);
+                      "veli1@example.com, \"Yılmaz, Ayşe\" <veli2@example.com>", card_message);
         session->send(user, "veli3@example.com", raw);
         session->quit();
 
@@ -137,6 +137,12 @@ TEST(SmtpClient, RefusesToLogInUnsafelyOrWithWrongCredentials) {
          password,
          "Sunucu STARTTLS sunmuyor; bağlantı güvenli değil.",
          {}},
+        {"plain text behind the STARTTLS reply",
+         {"--inject-after-starttls"},
+         user,
+         password,
+         "Sunucu STARTTLS sırasında beklenmeyen veri gönderdi; bağlantı güvenli değil.",
+         {}},
         {"untrusted CA",
          {"--cert", "untrusted"},
          user,
@@ -189,7 +195,12 @@ TEST(SmtpClient, ExtraCaIsAddedToTheSystemStoreOnlyWhenReadable) {
               std::string::npos);
 }
 
-TEST(SmtpClient, ServerThatNeverAnswersOrIsNotThere) {
+TEST(SmtpClient, ServerThatRefusesNeverAnswersOrIsNotThere) {
+    {
+        SmtpTestServer busy({"--greeting", "554 5.3.2 Service not available"});
+        EXPECT_EQ(error_of([&] { open(busy); }),
+                  "Sunucu bağlantıyı kabul etmedi: 554 5.3.2 Service not available");
+    }
     int port = 0;
     {
         SmtpTestServer silent({"--silent"});

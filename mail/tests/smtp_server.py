@@ -150,15 +150,20 @@ class LoggingSMTP(SMTP):
             else:
                 shown = arg or ""
             recorder.log((command + " " + shown).rstrip())
+            if command == "STARTTLS" and recorder.args.inject_after_starttls:
+                # A man in the middle slipping a plain-text reply in behind the 220.
+                return await self.push("220 Ready to start TLS\r\n250 injected")
             return await method(arg)
         return call
 
 
 async def serve(args, sock):
     loop = asyncio.get_running_loop()
-    if args.silent:
-        # Accepts the connection, reads and never answers.
+    if args.silent or args.greeting:
+        # Accepts the connection, sends the given greeting if any, reads and never answers.
         async def silent(reader, writer):
+            if args.greeting:
+                writer.write(args.greeting.encode() + b"\r\n")
             while await reader.read(4096):
                 pass
         server = await asyncio.start_server(silent, sock=sock)
@@ -210,7 +215,10 @@ def main():
     p.add_argument("--refuse-message", type=int, default=0, help="refuse the Nth message")
     p.add_argument("--echo-auth", action="store_true",
                    help="refuse every AUTH, quoting the client's AUTH line")
+    p.add_argument("--inject-after-starttls", action="store_true",
+                   help="send a plain-text line right behind the STARTTLS reply")
     p.add_argument("--silent", action="store_true", help="accept and never answer")
+    p.add_argument("--greeting", help="greet with this line, then never answer")
     args = p.parse_args()
     # The password comes through the environment so that it never shows in a process list.
     args.password = os.environ.get("ORVELIN_TEST_SMTP_PASSWORD", args.password)

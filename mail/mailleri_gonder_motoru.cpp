@@ -9,6 +9,7 @@
 #include "mail/mail_error.h"
 #include "mail/mime.h"
 #include "reports/card_file_name.h"
+#include "reports/pdf/file_output.h"
 #include "store/cell.h"
 #include "store/paths.h"
 #include "store/workbook.h"
@@ -41,13 +42,19 @@ std::string card_path_if_present(const std::string& name) {
     if (!reports::karne_adi_sorunu(name).empty()) return {};
     std::string path = reports::karne_dosya_yolu(name);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec) || ec) return {};
+    if (!std::filesystem::exists(reports::pdf::utf8_path(path), ec) || ec) return {};
     return path;
 }
 
 std::string read_card(const std::string& name, const std::string& path) {
     const std::string failure = "\"" + name + "\" adlı öğrencinin karnesi okunamadı: " + path;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    // The names are UTF-8; on Windows only the wide-character open takes them as they are.
+    const std::filesystem::path file_path = reports::pdf::utf8_path(path);
+#ifdef _WIN32
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(file_path.c_str(), L"rb"), std::fclose);
+#else
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(file_path.c_str(), "rb"), std::fclose);
+#endif
     if (!file) throw MailError(failure);
     std::string bytes;
     char buffer[1 << 16];

@@ -64,14 +64,20 @@ void authenticate(SmtpConnection& connection, const std::vector<std::string>& of
     std::optional<SmtpReply> refusal;
     for (const auto& [name, run] : order) {
         if (std::find(offered.begin(), offered.end(), name) == offered.end()) continue;
-        SmtpReply reply = run(connection, user, password);
-        if (reply.code == 334) {
-            // The server still wants an answer: cancel this exchange before the next one.
-            connection.send_line("*");
-            reply = connection.read_reply();
+        try {
+            SmtpReply reply = run(connection, user, password);
+            if (reply.code == 334) {
+                // The server still wants an answer: cancel this exchange before the next one.
+                connection.send_line("*");
+                reply = connection.read_reply();
+            }
+            if (reply.code == 235) return;
+            refusal = std::move(reply);
+        } catch (const MailError&) {
+            // A server may hang up after a refusal; that refusal is what the teacher must see.
+            if (refusal) break;
+            throw;
         }
-        if (reply.code == 235) return;
-        refusal = std::move(reply);
     }
     if (!refusal)
         throw MailError(

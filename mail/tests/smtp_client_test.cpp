@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,12 @@ TEST(SmtpClient, RefusesToLogInUnsafelyOrWithWrongCredentials) {
          "x",
          refusal,
          {"AUTH LOGIN"}},
+        {"server hangs up after the first refusal",
+         {"--close-after-auth-refusal"},
+         user,
+         "x",
+         refusal,
+         {"AUTH CRAM-MD5"}},
         {"refusal quoting the AUTH line",
          {"--mechanisms", "PLAIN", "--echo-auth"},
          user,

@@ -153,7 +153,11 @@ class LoggingSMTP(SMTP):
             if command == "STARTTLS" and recorder.args.inject_after_starttls:
                 # A man in the middle slipping a plain-text reply in behind the 220.
                 return await self.push("220 Ready to start TLS\r\n250 injected")
-            return await method(arg)
+            result = await method(arg)
+            if (command == "AUTH" and recorder.args.close_after_auth_refusal
+                    and not self.session.authenticated):
+                self.transport.close()
+            return result
         return call
 
 
@@ -217,6 +221,8 @@ def main():
                    help="refuse every AUTH, quoting the client's AUTH line")
     p.add_argument("--inject-after-starttls", action="store_true",
                    help="send a plain-text line right behind the STARTTLS reply")
+    p.add_argument("--close-after-auth-refusal", action="store_true",
+                   help="hang up after a refused AUTH")
     p.add_argument("--silent", action="store_true", help="accept and never answer")
     p.add_argument("--greeting", help="greet with this line, then never answer")
     args = p.parse_args()

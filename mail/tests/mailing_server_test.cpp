@@ -177,33 +177,27 @@ TEST_F(MailingServerTest, RefusalsEndTheMailingWithTheServersReply) {
         std::vector<std::string> switches;
         std::string sender, password, reply;
         std::size_t delivered;
+        long tried;  // MAIL commands: none after a refused login, none after the refused one
     };
     const std::string user = SmtpTestServer::user, password = SmtpTestServer::password;
+    const std::string bad_login = "535 5.7.8 Authentication credentials invalid";
     const std::vector<Case> cases = {
-        {"wrong password",
-         {},
-         user,
-         "yanlis-sifre",
-         "535 5.7.8 Authentication credentials invalid",
-         0},
-        {"empty sender and password",
-         {},
-         "",
-         "",
-         "535 5.7.8 Authentication credentials invalid",
-         0},
+        {"wrong password", {}, user, "yanlis-sifre", bad_login, 0, 0},
+        {"empty sender and password", {}, "", "", bad_login, 0, 0},
         {"third of five refused",
          {"--refuse-message", "3"},
          user,
          password,
          "554 5.7.1 Message rejected by policy",
-         2},
+         2,
+         3},
         {"all recipients refused",
          {"--refuse-all-recipients"},
          user,
          password,
          "550 5.1.1 Recipient address rejected",
-         0},
+         0,
+         1},
     };
     std::vector<Student> students;
     for (const char* name : {"Ada", "Berk", "Cem", "Defne", "Efe"}) {
@@ -221,14 +215,9 @@ TEST_F(MailingServerTest, RefusalsEndTheMailingWithTheServersReply) {
         expect_error_box_with(c.reply);
         EXPECT_EQ(server.received().size(), c.delivered);
         const std::vector<std::string> cmds = commands(server);
-        EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "AUTH") > 0, true);  // tried as typed
+        EXPECT_GT(std::count(cmds.begin(), cmds.end(), "AUTH"), 0);  // tried as typed
+        EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "MAIL"), c.tried);
         EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "QUIT"), 0);
-        if (c.delivered == 0 && c.switches.empty()) {
-            EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "MAIL"), 0);
-        }
-        if (c.delivered == 2) {  // the fourth and fifth student are not tried
-            EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "MAIL"), 3);
-        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/entry_combo_box.h"
 #include "common/console.h"
 #include "entry/commands.h"
+#include "mail/mailleri_gonder_motoru.h"
 #include "reports/analysis.h"
 
 namespace orvelin::app {
@@ -71,7 +72,8 @@ void MainWindow::wire_buttons() {
     // Created disabled and never enabled; the action is wired all the same.
     connect(btn_test_motoru_, &QPushButton::clicked, this,
             [this] { run_command([this] { entry::test_verisi_yukle(*this); }); });
-    // btn_toplu_mail: the mailing command is not part of this build yet.
+    connect(btn_toplu_mail_, &QPushButton::clicked, this,
+            [this] { run_command([this] { mail::mailleri_gonder_motoru(*this, settings_); }); });
 
     // Only a pick from the list runs the student handler; typing does not.
     ogrenci_combo_->on_pick([this] {

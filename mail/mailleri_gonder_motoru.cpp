@@ -1,0 +1,127 @@
+#include "mail/mailleri_gonder_motoru.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "mail/mail_error.h"
+#include "mail/mime.h"
+#include "reports/card_file_name.h"
+#include "reports/pdf/file_output.h"
+#include "store/cell.h"
+#include "store/paths.h"
+#include "store/workbook.h"
+
+namespace orvelin::mail {
+namespace {
+
+struct Listed {
+    std::string name;  // text form of column A ("nan" when empty)
+    std::string mail;  // text form of column B, untrimmed
+};
+
+// The whole student list, read before any connection is opened.
+std::vector<Listed> read_student_list() {
+    const store::SheetTable table = store::read_sheet_table(store::file_path, "ogrenci_listesi");
+    const std::size_t name_column = table.column_index(std::size_t{0});
+    const std::size_t mail_column = table.column_index(std::size_t{1});
+    std::vector<Listed> list;
+    list.reserve(table.size());
+    for (const auto& record : table.records) {
+        list.push_back(
+            {store::text_form(record[name_column]), store::text_form(record[mail_column])});
+    }
+    return list;
+}
+
+// The card path of a listed name, or "" when no card can exist for it: the card batch refuses
+// names that cannot be a file name inside the card folder, so such a name never leads outside.
+std::string card_path_if_present(const std::string& name) {
+    if (!reports::karne_adi_sorunu(name).empty()) return {};
+    std::string path = reports::karne_dosya_yolu(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(reports::pdf::utf8_path(path), ec) || ec) return {};
+    return path;
+}
+
+std::string read_card(const std::string& name, const std::string& path) {
+    const std::string failure = "\"" + name + "\" adlı öğrencinin karnesi okunamadı: " + path;
+    // The names are UTF-8; on Windows only the wide-character open takes them as they are.
+    const std::filesystem::path file_path = reports::pdf::utf8_path(path);
+#ifdef _WIN32
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(file_path.c_str(), L"rb"), std::fclose);
+#else
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(file_path.c_str(), "rb"), std::fclose);
+#endif
+    if (!file) throw MailError(failure);
+    std::string bytes;
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+    if (std::ferror(file.get())) throw MailError(failure);
+    return bytes;
+}
+
+// The message for one student. A sender or mail text that could forge header lines (CR, LF or
+// another control character) ends the mailing here, naming the student, before anything is
+// sent to that address.
+std::string card_message(const std::string& gonderen, const Listed& ogrenci,
+                         const std::string& path) {
+    const CardMail mail{gonderen, ogrenci.mail, ogrenci.name, read_card(ogrenci.name, path)};
+    try {
+        return build_card_message(mail);
+    } catch (const MailError& e) {
+        throw MailError(
+            "Gönderim durduruldu, \"" + ogrenci.name +
+            "\" adlı öğrencinin velisine ve sonrakilere mail gönderilmedi: " + e.what());
+    }
+}
+
+void send_all(Window& w, const SessionOpener& open) {
+    const std::string gonderen = w.gmail_text();
+    const std::string sifre = w.sifre_text();
+    const std::vector<Listed> ogrenciler = read_student_list();
+
+    std::unique_ptr<SmtpSession> session = open(gonderen, sifre);
+    if (!session) throw MailError("Posta sunucusuna bağlanılamadı.");
+    for (const Listed& ogrenci : ogrenciler) {
+        if (ogrenci.mail.find('@') == std::string::npos) continue;
+        const std::string path = card_path_if_present(ogrenci.name);
+        if (path.empty()) continue;
+        session->send(gonderen, ogrenci.mail, card_message(gonderen, ogrenci, path));
+    }
+    session->quit();
+}
+
+}  // namespace
+
+void mailleri_gonder_motoru(Window& w, const SessionOpener& open) {
+    std::string failure;
+    try {
+        send_all(w, open);  // a failure drops the session without QUIT before the box shows
+    } catch (const std::exception& e) {
+        failure = e.what();
+        if (failure.empty()) failure = "Beklenmeyen hata";
+    } catch (...) {
+        failure = "Beklenmeyen hata";
+    }
+    if (failure.empty())
+        w.show_info("Bitti", "Tüm profesyonel karneler velilere uçuruldu!");
+    else
+        w.show_error("Hata", failure);
+}
+
+void mailleri_gonder_motoru(Window& w, const Settings& settings) {
+    SmtpOptions options;
+    options.host = settings.smtp_host;
+    if (settings.smtp_port > 0) options.port = settings.smtp_port;
+    options.extra_ca_file = settings.extra_ca_file;
+    if (settings.network_timeout_ms > 0) options.timeout_ms = settings.network_timeout_ms;
+    mailleri_gonder_motoru(w, [&options](const std::string& user, const std::string& password) {
+        return open_smtp_session(options, user, password);
+    });
+}
+
+}  // namespace orvelin::mail

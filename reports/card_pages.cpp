@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "reports/analysis.h"
+#include "reports/fitted_text.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/pdf/text_case.h"
@@ -25,6 +26,7 @@ constexpr double g_x = 100, g_y = 350, g_h = 130;
 constexpr double y_bant = 150;
 constexpr double gx = 80, gy = 420, gw = 440, gh = 250;
 constexpr int adim_sayisi = 5;
+constexpr double ad_taban_boyutu = 9;  // a long name shrinks to this size, then is cut
 
 constexpr Rgb cerceve_yesili{0, 0.3, 0};
 constexpr Rgb not_yesili{0.18, 0.49, 0.2};
@@ -80,8 +82,11 @@ void birinci_sayfa(Canvas& c, const KarneVerileri& k, const store::DateTime& sim
     c.line(60, H - 95, W - 60, H - 95);
 
     c.set_fill(siyah);
+    // The name line stays within the page's content frame, under the heading's rule.
+    const FittedText ad = fit_to_width(c, B, 14, ad_taban_boyutu, W - 120,
+                                       "ÖĞRENCİ ADI: ", pdf::unicode_upper(k.ogrenci_adi));
+    c.text_left(60, H - 135, ad.text);
     c.set_font(B, 14);
-    c.text_left(60, H - 135, "ÖĞRENCİ ADI: " + pdf::unicode_upper(k.ogrenci_adi));
     c.set_fill({0.7, 0, 0});
     c.text_left(60, H - 160,
                 "SINIF SIRALAMASI: " + std::to_string(k.sira) + " / " +

@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "reports/analysis.h"
 #include "reports/card_file_name.h"
+#include "reports/fitted_text.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "store/cell.h"
@@ -30,6 +31,7 @@ constexpr double hucre_yukseklik = 25;
 constexpr double sutun1_genislik = 250;
 constexpr double sutun2_genislik = 150;
 constexpr double tablo_genislik = sutun1_genislik + sutun2_genislik;
+constexpr double ad_taban_boyutu = 7;  // a long name shrinks to this size, then is cut
 
 Rgb sira_rengi(int sira) {
     switch (sira) {
@@ -79,8 +81,11 @@ void siralama_raporunu_yaz(const store::Tally& sayim, const store::DateTime& sim
         c.set_line_width(1);
         c.rect(tablo_x, y, tablo_genislik, hucre_yukseklik, true, true);
         c.set_fill({0, 0, 0});
+        // The name stays inside its column, 10 pt in from either side.
+        const FittedText ad = fit_to_width(c, pdf::font_regular, 10, ad_taban_boyutu,
+                                           sutun1_genislik - 20, "", store::text_form(satir.value));
+        c.text_left(70, y + 7, ad.text);
         c.set_font(pdf::font_regular, 10);
-        c.text_left(70, y + 7, store::text_form(satir.value));
         c.text_centred(tablo_x + sutun1_genislik + sutun2_genislik / 2, y + 7,
                        std::to_string(satir.count) + " Kitap");
         y -= hucre_yukseklik;

@@ -13,6 +13,7 @@ target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp    # the three report fonts, foot lines
   ${CMAKE_CURRENT_LIST_DIR}/text_case.cpp       # names in capitals
   ${CMAKE_CURRENT_SOURCE_DIR}/card_file_name.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/fitted_text.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ranking_report.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/card_pages.cpp)
 

@@ -5,7 +5,8 @@ set(ORVELIN_APP_ID org.orvelin.Orvelin)
 set(ORVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 if(WIN32)
-  # windeployqt copies the Qt libraries and plugins beside orvelin.exe.
+  # windeployqt copies the Qt libraries, plugins and translations beside orvelin.exe (Qt 6.5
+  # or newer, as vcpkg builds it).
   qt_generate_deploy_app_script(TARGET orvelin OUTPUT_SCRIPT orvelin_deploy_script
     NO_UNSUPPORTED_PLATFORM_ERROR)
   install(SCRIPT ${orvelin_deploy_script})

@@ -1,29 +1,19 @@
 #include "reports/pdf/report_fonts.h"
 
-#include "common/resources.h"
-#include "reports/pdf/font_registry.h"
+#include <exception>
 
 namespace orvelin::reports::pdf {
-namespace {
 
-std::string& test_folder() {
-    static std::string folder;
-    return folder;
+ReportFonts load_report_fonts(const std::function<std::string(const std::string&)>& locate) {
+    ReportFonts fonts;
+    try {
+        fonts.set.add(font_regular, locate("font/arial.ttf"));
+        fonts.set.add(font_bold, locate("font/arialbd.ttf"));
+        fonts.set.add(font_plain, locate("font/arial.ttf"));
+    } catch (const std::exception& e) {
+        fonts.failure = e.what();
+    }
+    return fonts;
 }
-
-std::string font_file(const std::string& relative) {
-    if (test_folder().empty()) return kaynak_yolu(relative);
-    return test_folder() + "/" + relative;
-}
-
-}  // namespace
-
-void register_report_fonts() {
-    register_font(font_regular, font_file("font/arial.ttf"));
-    register_font(font_bold, font_file("font/arialbd.ttf"));
-    register_font(font_plain, font_file("font/arial.ttf"));
-}
-
-void set_report_font_folder_for_testing(const std::string& folder) { test_folder() = folder; }
 
 }  // namespace orvelin::reports::pdf

@@ -1,0 +1,73 @@
+#include "reports/pdf/font_set.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include "reports/pdf/file_output.h"
+#include "reports/pdf/pdf_error.h"
+
+namespace orvelin::reports::pdf {
+namespace {
+
+// Fonts may be held by documents after their set is gone, so the library that their faces
+// belong to is made once and never released.
+FT_Library freetype() {
+    static std::mutex mutex;
+    static FT_Library library = nullptr;
+    std::lock_guard lock(mutex);
+    if (library == nullptr && FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        throw PdfError("FreeType başlatılamadı");
+    }
+    return library;
+}
+
+std::string read_font_file(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(utf8_path(path), ec)) {
+        throw PdfError("Yazı tipi dosyası bulunamadı: " + path);
+    }
+    std::ifstream in(utf8_path(path), std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size < 0 || !in.seekg(0) || !in.read(bytes.data(), size)) {
+        throw PdfError("Yazı tipi dosyası okunamadı: " + path);
+    }
+    return bytes;
+}
+
+template <typename List>
+auto find_in(List& list, const std::string& key) {
+    auto it = list.begin();
+    while (it != list.end() && it->first != key) ++it;
+    return it;
+}
+
+}  // namespace
+
+void FontSet::add(const std::string& name, const std::string& path) {
+    auto file = find_in(files_, path);
+    if (file == files_.end()) {
+        files_.emplace_back(
+            path, std::make_shared<const TrueTypeFont>(freetype(), read_font_file(path), path));
+        file = files_.end() - 1;
+    }
+    auto named = find_in(fonts_, name);
+    if (named == fonts_.end()) {
+        fonts_.emplace_back(name, file->second);
+    } else {
+        named->second = file->second;
+    }
+}
+
+std::shared_ptr<const TrueTypeFont> FontSet::find(const std::string& name) const {
+    auto it = find_in(fonts_, name);
+    return it == fonts_.end() ? nullptr : it->second;
+}
+
+}  // namespace orvelin::reports::pdf

@@ -23,16 +23,24 @@ else()
   # compressed without a time stamp, as the policy asks.
   set(doc_dir ${CMAKE_BINARY_DIR}/packaging/doc)
   file(READ ${ORVELIN_PACKAGING_DIR}/copyright.head copyright_text)
-  set(font_copyright /usr/share/doc/fonts-liberation2/copyright)
-  if(EXISTS ${font_copyright})
-    file(READ ${font_copyright} font_text)
-    string(FIND "${font_text}" "Files: *" files_at)
-    if(files_at GREATER -1)
-      string(SUBSTRING "${font_text}" ${files_at} -1 font_text)
-      string(REPLACE "Files: *" "Files: usr/share/orvelin/font/*" font_text "${font_text}")
-      string(APPEND copyright_text "${font_text}")
+  # The fonts' own Debian copyright files, their first stanza narrowed to the copied file.
+  foreach(font_package_and_files
+      "fonts-liberation2|usr/share/orvelin/font/arial.ttf usr/share/orvelin/font/arialbd.ttf"
+      "fonts-dejavu-core|usr/share/orvelin/font/DejaVuSans.ttf")
+    string(REPLACE "|" ";" parts "${font_package_and_files}")
+    list(GET parts 0 font_package)
+    list(GET parts 1 font_files)
+    set(font_copyright /usr/share/doc/${font_package}/copyright)
+    if(EXISTS ${font_copyright})
+      file(READ ${font_copyright} font_text)
+      string(FIND "${font_text}" "Files: *" files_at)
+      if(files_at GREATER -1)
+        string(SUBSTRING "${font_text}" ${files_at} -1 font_text)
+        string(REPLACE "Files: *" "Files: ${font_files}" font_text "${font_text}")
+        string(APPEND copyright_text "\n${font_text}")
+      endif()
     endif()
-  endif()
+  endforeach()
   file(WRITE ${doc_dir}/copyright "${copyright_text}")
   add_custom_command(OUTPUT ${doc_dir}/changelog.gz ${doc_dir}/orvelin.1.gz
     COMMAND gzip -9nc ${ORVELIN_PACKAGING_DIR}/changelog > ${doc_dir}/changelog.gz

@@ -199,22 +199,24 @@ void ikinci_sayfa(Canvas& c, const KarneVerileri& k) {
 
 }  // namespace
 
-void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
-                   const store::DateTime& simdi, const pdf::FontSet& fonts) {
+std::size_t karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
+                          const store::DateTime& simdi, const pdf::FontSet& fonts) {
     Canvas c({"Öğrenci Kitap Okuma Başarı Karnesi - " + k.ogrenci_adi, pdf::belge_yazari,
               pdf::belge_olusturan, pdf_date_of(simdi)},
              fonts);
+    c.set_fallback_font(pdf::font_fallback);
     birinci_sayfa(c, k, simdi);
     c.show_page();
     ikinci_sayfa(c, k);
     c.save(dosya_yolu);
+    return c.missing_characters();
 }
 
-void bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
-                            const std::string& hedef_text, const pdf::FontSet& fonts) {
+std::size_t bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
+                                   const std::string& hedef_text, const pdf::FontSet& fonts) {
     // The card says nothing of fonts that failed to load: a missing one fails at its first use.
     const KarneVerileri k = karne_verilerini_hesapla(ogrenci_adi, hedef_text);
-    karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
+    return karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
 }
 
 }  // namespace orvelin::reports

@@ -1,6 +1,7 @@
 #pragma once
 // The two pages of a report card, drawn from already computed figures.
 
+#include <cstddef>
 #include <string>
 
 #include "reports/card_figures.h"
@@ -10,8 +11,9 @@
 namespace orvelin::reports {
 
 // Draws both card pages of `k` and writes them to `dosya_yolu` in one go; `simdi` is the
-// creation stamp shown on page 1 and stored as the document's creation date.
-void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
-                   const store::DateTime& simdi, const pdf::FontSet& fonts);
+// creation stamp shown on page 1 and stored as the document's creation date. Characters the
+// report fonts lack are drawn in the fallback face; returns how many no font could show.
+std::size_t karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
+                          const store::DateTime& simdi, const pdf::FontSet& fonts);
 
 }  // namespace orvelin::reports

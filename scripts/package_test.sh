@@ -34,6 +34,7 @@ appstreamcli validate --no-net "$work"/content/usr/share/metainfo/*.metainfo.xml
 DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "$deb"
 dpkg -L orvelin >"$work/files"
 for want in /usr/bin/orvelin /usr/share/orvelin/font/arial.ttf /usr/share/orvelin/font/arialbd.ttf \
+    /usr/share/orvelin/font/DejaVuSans.ttf \
     /usr/share/applications/org.orvelin.Orvelin.desktop \
     /usr/share/icons/hicolor/scalable/apps/org.orvelin.Orvelin.svg \
     /usr/share/metainfo/org.orvelin.Orvelin.metainfo.xml /usr/share/doc/orvelin/copyright; do

@@ -197,6 +197,22 @@ TEST_F(RankingReportTest, ANameThatCannotBeAFileNameFailsThatCardAndWritesNothin
     }
 }
 
+// A character only the fallback face has prints without a word; one that no face carries prints
+// as a box and gives one console line naming the student, though the name is on the ranking and
+// on the card.
+TEST_F(RankingReportTest, ANameNoFontCanDrawIsNamedOnceOnTheConsole) {
+    write_workbook(records_for({{"Wei 中文", 2}, {"Aram Արամ", 1}}), {"Wei 中文", "Aram Արամ"});
+    FakeWindow w;
+    ::testing::internal::CaptureStdout();
+    analizi_baslat_pdf(w, fonts());
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "Yazı tiplerinde olmayan karakter boş kutu olarak basıldı: Wei 中文\n");
+    ASSERT_EQ(w.boxes, std::vector<orvelin::testing::Box>{success});
+    EXPECT_NE(page_text(ranking_file, 1).find("Aram Արամ"), std::string::npos);
+    EXPECT_NE(page_text("Ciktilar/karneler/Aram Արամ_Karne.pdf", 1).find("ARAM ԱՐԱՄ"),
+              std::string::npos);
+}
+
 TEST_F(RankingReportTest, AFontThatCannotBeLoadedIsPrintedAndFailsTheReport) {
     write_workbook(records_for({{"Ali", 1}}), {"Ali"});
     const pdf::ReportFonts none = pdf::load_report_fonts(

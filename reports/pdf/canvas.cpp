@@ -263,58 +263,60 @@ void Canvas::draw_text_at(double x, double y, std::string_view text, double anch
     FontUse& font = text_font();
     finite("text", {x, y});
     paint(true, false);
-    if (needs_fallback(text)) {
-        // Runs of characters by the font that has them, one after another in one text object:
-        // each run's glyphs move the text position on by their own widths.
-        const int other_number = font_number(fallback_);
-        FontUse& other = *fonts_[static_cast<std::size_t>(other_number) - 1];
+    // Runs of characters by the font that has them, one after another in one text object: each
+    // run's glyphs move the text position on by their own widths. Text that the current font
+    // draws (or that no font can) is one run.
+    const bool mixed = needs_fallback(text);
+    const int other_number = mixed ? font_number(fallback_) : 0;
+    int first_number = 0;
+    double advance = 0;
+    runs_.clear();
+    auto put_run = [&](bool other, std::string_view run) {
+        const int n = other ? other_number : state_->font_number;
+        if (first_number == 0) {
+            first_number = n;  // selected before the position, below
+        } else {
+            runs_ += "/F";
+            runs_ += std::to_string(n);
+            runs_ += ' ';
+            number(runs_, state_->font_size);
+            runs_ += " Tf ";
+        }
+        glyphs_.clear();
+        advance += (other ? *fonts_[static_cast<std::size_t>(n) - 1] : font).encode(run, glyphs_);
+        runs_ += '<';
+        runs_ += glyphs_;
+        runs_ += "> Tj ";
+    };
+    if (!mixed) {
+        put_run(false, text);
+    } else {
         const TrueTypeFont& face = *font.font();
-        std::string runs, run_text;
+        std::string run;
         bool run_other = false;
-        double advance = 0;
-        auto flush = [&] {
-            if (run_text.empty()) return;
-            runs += "/F";
-            runs += std::to_string(run_other ? other_number : state_->font_number);
-            runs += ' ';
-            number(runs, state_->font_size);
-            runs += " Tf <";
-            glyphs_.clear();
-            advance += (run_other ? other : font).encode(run_text, glyphs_);
-            runs += glyphs_;
-            runs += "> Tj ";
-            run_text.clear();
-        };
         syntax::for_each_code_point(text, [&](char32_t c) {
-            const bool want_other = face.glyph_for(c) == 0 && fallback_->glyph_for(c) != 0;
-            if (want_other != run_other) flush();
-            run_other = want_other;
-            utf8::append(run_text, c);
+            const bool other = face.glyph_for(c) == 0 && fallback_->glyph_for(c) != 0;
+            if (other != run_other && !run.empty()) {
+                put_run(run_other, run);
+                run.clear();
+            }
+            run_other = other;
+            utf8::append(run, c);
         });
-        flush();
-        advance *= state_->font_size / 1000;
-        page_ += "BT ";
-        number(page_, x - advance * anchor);
-        page_ += ' ';
-        number(page_, y);
-        page_ += " Td ";
-        page_ += runs;
-        page_ += "ET\n";
-        return;
+        if (!run.empty()) put_run(run_other, run);
     }
-    glyphs_.clear();
-    const double advance = font.encode(text, glyphs_) * state_->font_size / 1000;
+    advance *= state_->font_size / 1000;
     page_ += "BT /F";
-    page_ += std::to_string(state_->font_number);
+    page_ += std::to_string(first_number);
     page_ += ' ';
     number(page_, state_->font_size);
     page_ += " Tf ";
     number(page_, x - advance * anchor);
     page_ += ' ';
     number(page_, y);
-    page_ += " Td <";
-    page_ += glyphs_;
-    page_ += "> Tj ET\n";
+    page_ += " Td ";
+    page_ += runs_;
+    page_ += "ET\n";
 }
 
 void Canvas::text_left(double x, double y, std::string_view text) { draw_text_at(x, y, text, 0); }

@@ -180,6 +180,24 @@ TEST_F(CanvasTest, AFallbackFaceDrawsWhatTheReportFontLacks) {
     }
 }
 
+// A fallback file that cannot be loaded leaves no fallback: the text still prints, in boxes
+// where the report font lacks glyphs, and those characters are counted.
+TEST_F(CanvasTest, AFallbackThatCannotBeLoadedLeavesTheBoxes) {
+    pdf::FontSet set;
+    set.add(pdf::font_regular, kaynak_yolu("font/arial.ttf"));
+    set.add_when_needed(pdf::font_fallback, "yok/DejaVuSans.ttf");
+    {
+        Canvas c(info(), set);
+        c.set_fallback_font(pdf::font_fallback);
+        c.set_font(pdf::font_regular, 12);
+        c.text_left(60, 700, "Nino ნინო");
+        EXPECT_EQ(c.missing_characters(), 4u);
+        c.save("yok.pdf");
+    }
+    EXPECT_EQ(set.find(pdf::font_fallback), nullptr);
+    EXPECT_NE(page_text("yok.pdf", 1).find("Nino ნინო"), std::string::npos);
+}
+
 TEST_F(CanvasTest, FillStrokeAndWidthStayUntilChangedAndResetOnANewPage) {
     {
         Canvas c(info(), fonts());

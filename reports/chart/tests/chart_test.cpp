@@ -208,12 +208,21 @@ TEST_F(ChartTest, AWedgeOfNothingKeepsItsLabelAndZeroPercentAtItsStart) {
         EXPECT_NEAR(label->left, pie_x, 0.5);  // at the top, set to the right
         EXPECT_TRUE(words.find(0, full));
         for (const Renderer r : {Renderer::poppler, Renderer::mupdf}) {
-            PageImage page("zero.pdf", 1, r, 72);
+            PageImage page("zero.pdf", 1, r, 144);
             const pdf::Rgb want = done == 0 ? hex("#FF8A80") : hex("#2E7D32");
             for (const double angle : {10.0, 100.0, 200.0, 300.0}) {
                 const pdf::Rgb got = colour_at(angle, 0.8, page);
                 EXPECT_NEAR(got.g, want.g, 0.02) << angle;
             }
+            // The "0.0%" stands on the full wedge and must show on it, not under it.
+            bool inked = false;
+            for (double x = zero->left; x < zero->right; x += 0.5) {
+                for (double y = zero->baseline; y < zero->baseline + 7; y += 0.5) {
+                    const Pixel p = page.at(x, y);
+                    inked = inked || (p.r < 90 && p.g < 90 && p.b < 90);
+                }
+            }
+            EXPECT_TRUE(inked);
         }
     }
 }
@@ -251,6 +260,28 @@ TEST_F(ChartTest, TheLegendTakesThePlaceThatCoversLeast) {
         chart::best_legend_place(panel, 20, 10, 2, {}, {}, {{{0, 98, 100, 0}}, {{0, 2, 100, 90}}});
     EXPECT_NEAR(centre.x0, 78, 1e-9);  // both diagonals miss the right middle first
     EXPECT_NEAR(centre.y0, 45, 1e-9);
+}
+
+TEST_F(ChartTest, AnUnclippedLineMayLeaveItsPanelAndTheCropFollowsIt) {
+    for (const bool clip : {false, true}) {
+        SCOPED_TRACE(clip);
+        chart::Figure fig(6, 4, hex("#FFFFFF"), fonts());
+        chart::Axes& a = *fig.subplots(1, 1)[0];
+        a.bars({"a"}, {1}, hex("#4682B4"));
+        a.set_ylim(0, 1);
+        a.hline(1.1, {.colour = hex("#FF0000"), .width = 4}, {}, clip);
+        fig.save("cizgi.pdf");
+        const auto panel = fig.panel_box(a);
+        const double above = panel[3] + 0.1 * (panel[3] - panel[1]);  // y = 1.1
+        const PageImage page("cizgi.pdf", 1, Renderer::mupdf, 72);
+        if (clip) {
+            EXPECT_LT(page.box()[3], above);  // neither drawn nor cropped around
+        } else {
+            EXPECT_NEAR(page.box()[3], above + 2 + 7.2, 0.01);  // half its width, then the margin
+            const Pixel p = page.at((panel[0] + panel[2]) / 2, above);
+            EXPECT_TRUE(near_colour(p, 1, 0, 0, 10)) << p.r << " " << p.g << " " << p.b;
+        }
+    }
 }
 
 TEST_F(ChartTest, TurnedTickLabelsAreCentredUnderTheirTicks) {

@@ -19,18 +19,47 @@ QMessageBox::Icon icon_of(BoxKind kind) {
     return QMessageBox::NoIcon;
 }
 
+// The box wraps its text at blanks only, so a run without blanks wider than the screen (a long
+// name or file path) ran past the box's right edge, cut off. Runs longer than any word get an
+// invisible break chance (zero-width space) after each character; short words stay as they are.
+QString breakable(const QString& text) {
+    constexpr qsizetype longest_word = 30;
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype run_start = 0;
+    auto flush_run = [&](qsizetype end) {
+        const QStringView run = QStringView(text).mid(run_start, end - run_start);
+        if (run.size() <= longest_word) {
+            out += run;
+            return;
+        }
+        for (qsizetype i = 0; i < run.size(); ++i) {
+            out += run[i];
+            if (!run[i].isHighSurrogate() && i + 1 < run.size()) out += QChar(0x200B);
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSpace()) continue;
+        flush_run(i);
+        out += text[i];
+        run_start = i + 1;
+    }
+    flush_run(text.size());
+    return out;
+}
+
 }  // namespace
 
 void MessageBoxPresenter::show(BoxKind kind, const QString& title, const QString& text) {
-    QMessageBox box(icon_of(kind), title, text, QMessageBox::Ok, parent_);
+    QMessageBox box(icon_of(kind), title, breakable(text), QMessageBox::Ok, parent_);
     // Names and titles come from the teacher's typing; "<b>" in a name is not markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool MessageBoxPresenter::ask_yes_no(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                    parent_);
+    QMessageBox box(QMessageBox::Question, title, breakable(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -21,7 +22,9 @@ namespace {
 QString q(const std::string& text) { return QString::fromStdString(text); }
 std::string s(const QString& text) { return text.toStdString(); }
 
-// Replaces a drop-down's items and keeps whatever text the teacher has in it.
+// Replaces a drop-down's items and keeps whatever text the teacher has in it. The list's
+// current item follows that text (the first item equal to it, or none), so an arrow key moves
+// on from what the teacher sees, not from an item the field does not show.
 void replace_items(QComboBox* combo, const std::vector<std::string>& items) {
     const QSignalBlocker blocker(combo);
     const QString text = combo->currentText();
@@ -30,8 +33,13 @@ void replace_items(QComboBox* combo, const std::vector<std::string>& items) {
     for (const auto& item : items) list.append(q(item));
     combo->clear();
     combo->addItems(list);
-    combo->setCurrentIndex(-1);
+    const int shown = static_cast<int>(list.indexOf(text));
+    combo->setCurrentIndex(shown);
     combo->setEditText(text);
+    QAbstractItemView* view = combo->view();
+    const QSignalBlocker view_blocker(view->selectionModel());
+    view->selectionModel()->clear();
+    if (shown >= 0) view->setCurrentIndex(combo->model()->index(shown, 0));
 }
 
 }  // namespace

@@ -228,9 +228,7 @@ void MainWindow::build_widgets() {
     grid(mail, sifre_label, 1, 0, {5, 0}, Sticky::w);
     sifre_entry_ = new CharsLineEdit(60, frame_mail);
     sifre_entry_->setObjectName(QStringLiteral("sifre_entry"));
-    sifre_entry_->setEchoMode(QLineEdit::Password);
-    sifre_entry_->setStyleSheet(
-        QStringLiteral("QLineEdit#sifre_entry { lineedit-password-character: 42; }"));
+    mask_with_stars(sifre_entry_);
     grid(mail, sifre_entry_, 1, 1, {5, 5}, Sticky::none);
     name_input(sifre_label, sifre_entry_);
 

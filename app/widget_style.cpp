@@ -4,10 +4,25 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTextCharFormat>
 
 namespace orvelin::app {
+namespace {
+
+// The password character is the style's to give: Fusion gives a bullet and takes no notice of
+// a style sheet's password-character property, so the masked entry gets a style of its own.
+class StarPasswordStyle final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+}  // namespace
 
 QFont arial(int points, bool bold, bool italic) {
     QFont font(QStringLiteral("Arial"));
@@ -69,6 +84,13 @@ void style_target_entry(QLineEdit* entry) {
         QStringLiteral("QLineEdit#hedef_entry { border: 2px solid #9E9E9E; border-radius: 2px; "
                        "background-color: white; color: #f72669; padding: 1px; }"
                        "QLineEdit#hedef_entry:focus { border-color: #2196F3; }"));
+}
+
+void mask_with_stars(QLineEdit* entry) {
+    auto* style = new StarPasswordStyle;  // the application's style for everything else
+    style->setParent(entry);
+    entry->setStyle(style);
+    entry->setEchoMode(QLineEdit::Password);
 }
 
 void style_calendar(QCalendarWidget* calendar) {

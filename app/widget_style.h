@@ -35,6 +35,9 @@ void style_progress_bar(QProgressBar* bar);
 // The class target entry: 2 px border, text in #f72669.
 void style_target_entry(QLineEdit* entry);
 
+// A masked entry that shows "*" for every character.
+void mask_with_stars(QLineEdit* entry);
+
 // The date picker's calendar: dark blue navigation bar and border, white month heading.
 void style_calendar(QCalendarWidget* calendar);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The analysis run and its report steps.
 
+#include <cstddef>
 #include <string>
 
 #include "common/settings.h"
@@ -22,12 +23,14 @@ void analiz_ve_besleme_motoru(const std::string& sheet_password);
 void yeni_pdf_analiz_raporu(const pdf::ReportFonts& fonts);
 
 // The class ranking PDF and a card for every listed student, drawn with `fonts` (a font that
-// failed to load is reported on the console first). Only a failure to create the card folder
-// passes to the caller.
+// failed to load is reported on the console first). A student whose name has a character no
+// font carries gets one console line. Only a failure to create the card folder passes to the
+// caller.
 void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts);
 
-// One student's two-page card written to `dosya_yolu`; failures pass to the caller.
-void bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
-                            const std::string& hedef_text, const pdf::FontSet& fonts);
+// One student's two-page card written to `dosya_yolu`; failures pass to the caller. Returns
+// how many characters of the card no font could show.
+std::size_t bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
+                                   const std::string& hedef_text, const pdf::FontSet& fonts);
 
 }  // namespace orvelin::reports

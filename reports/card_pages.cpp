@@ -7,6 +7,7 @@
 
 #include "reports/analysis.h"
 #include "reports/document_date.h"
+#include "reports/fitted_text.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/pdf/text_case.h"
@@ -26,6 +27,7 @@ constexpr double g_x = 100, g_y = 350, g_h = 130;
 constexpr double y_bant = 150;
 constexpr double gx = 80, gy = 420, gw = 440, gh = 250;
 constexpr int adim_sayisi = 5;
+constexpr double ad_taban_boyutu = 9;  // a long name shrinks to this size, then is cut
 
 constexpr Rgb cerceve_yesili{0, 0.3, 0};
 constexpr Rgb not_yesili{0.18, 0.49, 0.2};
@@ -81,8 +83,11 @@ void birinci_sayfa(Canvas& c, const KarneVerileri& k, const store::DateTime& sim
     c.line(60, H - 95, W - 60, H - 95);
 
     c.set_fill(siyah);
+    // The name line stays within the page's content frame, under the heading's rule.
+    const FittedText ad = fit_to_width(c, B, 14, ad_taban_boyutu, W - 120,
+                                       "ÖĞRENCİ ADI: ", pdf::unicode_upper(k.ogrenci_adi));
+    c.text_left(60, H - 135, ad.text);
     c.set_font(B, 14);
-    c.text_left(60, H - 135, "ÖĞRENCİ ADI: " + pdf::unicode_upper(k.ogrenci_adi));
     c.set_fill({0.7, 0, 0});
     c.text_left(60, H - 160,
                 "SINIF SIRALAMASI: " + std::to_string(k.sira) + " / " +
@@ -194,29 +199,31 @@ void ikinci_sayfa(Canvas& c, const KarneVerileri& k) {
 
 }  // namespace
 
-void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
-                   const store::DateTime& simdi, const pdf::FontSet& fonts) {
+std::size_t karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
+                          const store::DateTime& simdi, const pdf::FontSet& fonts) {
     Canvas c({"Öğrenci Kitap Okuma Başarı Karnesi - " + k.ogrenci_adi, pdf::belge_yazari,
               pdf::belge_olusturan, pdf_date_of(simdi)},
              fonts);
+    c.set_fallback_font(pdf::font_fallback);
     birinci_sayfa(c, k, simdi);
     c.show_page();
     ikinci_sayfa(c, k);
     c.save(dosya_yolu);
+    return c.missing_characters();
 }
 
-void karne_olustur(const SinifVerileri& sinif, const std::string& ogrenci_adi,
-                   const std::string& dosya_yolu, const std::string& hedef_text,
-                   const pdf::FontSet& fonts) {
+std::size_t karne_olustur(const SinifVerileri& sinif, const std::string& ogrenci_adi,
+                          const std::string& dosya_yolu, const std::string& hedef_text,
+                          const pdf::FontSet& fonts) {
     const KarneVerileri k = compute_card_figures(sinif, ogrenci_adi, hedef_text, store::now());
-    karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
+    return karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
 }
 
-void bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
-                            const std::string& hedef_text, const pdf::FontSet& fonts) {
+std::size_t bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
+                                   const std::string& hedef_text, const pdf::FontSet& fonts) {
     // The card says nothing of fonts that failed to load: a missing one fails at its first use.
     const KarneVerileri k = karne_verilerini_hesapla(ogrenci_adi, hedef_text);
-    karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
+    return karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
 }
 
 }  // namespace orvelin::reports

@@ -1,5 +1,6 @@
 // The class ranking report and the card batch.
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "reports/card_file_name.h"
 #include "reports/card_pages.h"
 #include "reports/document_date.h"
+#include "reports/fitted_text.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "store/cell.h"
@@ -32,6 +34,7 @@ constexpr double hucre_yukseklik = 25;
 constexpr double sutun1_genislik = 250;
 constexpr double sutun2_genislik = 150;
 constexpr double tablo_genislik = sutun1_genislik + sutun2_genislik;
+constexpr double ad_taban_boyutu = 7;  // a long name shrinks to this size, then is cut
 
 Rgb sira_rengi(int sira) {
     switch (sira) {
@@ -46,11 +49,20 @@ Rgb sira_rengi(int sira) {
     }
 }
 
+// Adds `ad` to `adlar` unless it is there already.
+void bir_kez_ekle(std::vector<std::string>& adlar, const std::string& ad) {
+    if (std::find(adlar.begin(), adlar.end(), ad) == adlar.end()) adlar.push_back(ad);
+}
+
+// Writes the ranking; the names of students whose name has a character no font carries go to
+// `cizilemeyenler`.
 void siralama_raporunu_yaz(const store::Tally& sayim, const store::DateTime& simdi,
-                           const std::string& kayit_yolu_genel, const pdf::FontSet& fonts) {
+                           const std::string& kayit_yolu_genel, const pdf::FontSet& fonts,
+                           std::vector<std::string>& cizilemeyenler) {
     Canvas c(
         {"Sistem Genel Okuma Raporu", pdf::belge_yazari, pdf::belge_olusturan, pdf_date_of(simdi)},
         fonts);
+    c.set_fallback_font(pdf::font_fallback);
 
     c.set_font(pdf::font_regular, 9);
     c.set_fill({0, 0, 0});
@@ -83,8 +95,14 @@ void siralama_raporunu_yaz(const store::Tally& sayim, const store::DateTime& sim
         c.set_line_width(1);
         c.rect(tablo_x, y, tablo_genislik, hucre_yukseklik, true, true);
         c.set_fill({0, 0, 0});
+        // The name stays inside its column, 10 pt in from either side.
+        const std::string ogrenci_adi = store::text_form(satir.value);
+        const FittedText ad = fit_to_width(c, pdf::font_regular, 10, ad_taban_boyutu,
+                                           sutun1_genislik - 20, "", ogrenci_adi);
+        const std::size_t eksik = c.missing_characters();
+        c.text_left(70, y + 7, ad.text);
+        if (c.missing_characters() != eksik) bir_kez_ekle(cizilemeyenler, ogrenci_adi);
         c.set_font(pdf::font_regular, 10);
-        c.text_left(70, y + 7, store::text_form(satir.value));
         c.text_centred(tablo_x + sutun1_genislik + sutun2_genislik / 2, y + 7,
                        std::to_string(satir.count) + " Kitap");
         y -= hucre_yukseklik;
@@ -115,7 +133,8 @@ void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
         const std::string kayit_yolu_genel = std::string(store::ciktilar_dir) + "/Genel_Analiz_" +
                                              store::format_date_time(simdi, "%d_%m_%Y_%H%M") +
                                              ".pdf";
-        siralama_raporunu_yaz(sayim, simdi, kayit_yolu_genel, fonts.set);
+        std::vector<std::string> cizilemeyenler;
+        siralama_raporunu_yaz(sayim, simdi, kayit_yolu_genel, fonts.set, cizilemeyenler);
 
         // veriler is read once for the whole batch; every card takes its figures from the
         // class figures. They are worked out only when there is a card to write, so a
@@ -125,9 +144,14 @@ void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
             const std::string hedef_text = w.hedef_text();
             for (const store::Cell& hucre : liste.column_at(0)) {
                 const std::string ogrenci_adi = store::text_form(hucre);
-                karne_olustur(sinif, ogrenci_adi, karne_dosya_yolu(ogrenci_adi), hedef_text,
-                              fonts.set);
+                if (karne_olustur(sinif, ogrenci_adi, karne_dosya_yolu(ogrenci_adi), hedef_text,
+                                  fonts.set) != 0)
+                    bir_kez_ekle(cizilemeyenler, ogrenci_adi);
             }
+        }
+        // Such a character prints as an empty box; the teacher hears of it once per student.
+        for (const std::string& ad : cizilemeyenler) {
+            console_line("Yazı tiplerinde olmayan karakter boş kutu olarak basıldı: " + ad);
         }
 
         w.show_info("Başarılı", "Genel rapor ve profesyonel karneler oluşturuldu!");

@@ -8,6 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-openpyxl python3-aiosmtpd python3-reportlab python3-matplotlib python3-fonttools
   poppler-utils mupdf-tools qpdf openssl unzip zip xvfb xauth
+  libicu-dev fonts-dejavu-core
+  lintian desktop-file-utils appstream dpkg-dev file imagemagick x11-apps
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

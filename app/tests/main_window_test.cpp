@@ -139,7 +139,11 @@ TEST_F(Window, FramesLabelsAndEntriesAreAsDesigned) {
     EXPECT_EQ(hedef->text(), QStringLiteral("100"));
     EXPECT_EQ(hedef->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     EXPECT_TRUE(hedef->font().bold());
-    EXPECT_EQ(find<QLineEdit>("sifre_entry")->echoMode(), QLineEdit::Password);
+    auto* sifre = find<QLineEdit>("sifre_entry");
+    EXPECT_EQ(sifre->echoMode(), QLineEdit::Password);
+    sifre->setText(QStringLiteral("gizli şifre"));
+    EXPECT_EQ(sifre->displayText(), QString(11, u'*'));
+    EXPECT_EQ(sifre->text(), QStringLiteral("gizli şifre"));
     EXPECT_EQ(find<QLineEdit>("gmail_entry")->echoMode(), QLineEdit::Normal);
 
     for (const char* name : {"ogrenci_combo", "kitap_combo"}) {
@@ -290,6 +294,42 @@ TEST_F(Window, SettingItemsKeepsTheTypedTexts) {
     w.set_ogrenci_items({});
     EXPECT_EQ(combo->count(), 0);
     EXPECT_EQ(w.ogrenci_text(), "Zeynep");
+}
+
+// After a refresh the list's current item is the one the field shows, or none: an arrow key
+// moves on from the shown name, never from an item the teacher cannot see.
+TEST_F(Window, RefreshKeepsTheCurrentItemInStepWithTheShownText) {
+    MainWindow& w = make_window();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* combo = find<QComboBox>("ogrenci_combo");
+    std::vector<std::string> picks;
+    w.set_ogrenci_pick_handler([&] { picks.push_back(w.ogrenci_text()); });
+
+    struct Case {
+        QString typed;
+        int current;             // the list's current item after the refresh
+        std::string after_down;  // the pick that one Down key makes
+    };
+    const Case cases[] = {
+        {QStringLiteral("Veli"), 1, "Ayşe"},
+        {QStringLiteral("Zeynep"), -1, "Ali"},  // not listed: none, Down takes the first
+        {QStringLiteral("Ayşe"), 2, "Ayşe"},    // the last item: Down stays on it
+    };
+    for (const auto& c : cases) {
+        w.set_ogrenci_items({"Ali", "Veli", "Ayşe"});  // an earlier pick: current item 0
+        combo->setCurrentIndex(0);
+        combo->setEditText(c.typed);
+        w.set_ogrenci_items({"Ali", "Veli", "Ayşe"});
+        EXPECT_EQ(w.ogrenci_text(), c.typed.toStdString());
+        EXPECT_EQ(combo->currentIndex(), c.current) << c.typed.toStdString();
+        EXPECT_EQ(combo->view()->currentIndex().row(), c.current) << c.typed.toStdString();
+        combo->setFocus();
+        picks.clear();
+        QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(w.ogrenci_text(), c.after_down) << c.typed.toStdString();
+    }
 }
 
 TEST_F(Window, OnlyAPickFromTheListRunsTheLatestHandler) {

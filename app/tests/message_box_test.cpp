@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,7 @@ struct SeenBox {
     QString title, text;
     Qt::TextFormat format = Qt::AutoText;
     QStringList buttons;
+    bool text_fits = false;  // the whole text lies inside the box, nothing cut off
 };
 
 // Waits for the next modal box, records it and presses the button `which`.
@@ -34,6 +36,11 @@ void answer_next_box(SeenBox& seen, QMessageBox::StandardButton which) {
         seen.text = box->text();
         seen.format = box->textFormat();
         for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(u'&');
+        // A label whose narrowest layout is wider than the label has cut its text off.
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen.text_fits = label && label->minimumSizeHint().width() <= label->width() &&
+                         label->heightForWidth(label->width()) <= label->height() &&
+                         box->rect().contains(label->geometry());
         timer->stop();
         timer->deleteLater();
         box->button(which)->click();
@@ -77,6 +84,33 @@ TEST(MessageBoxes, EachKindHasItsIcon) {
         EXPECT_EQ(seen.format, Qt::PlainText);
         EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("Tamam")});
     }
+}
+
+// Long names and paths wrap inside the box instead of running past its right edge; the text
+// reads the same, only invisible break chances are added.
+TEST(MessageBoxes, LongTextsWrapInsideTheBox) {
+    QWidget parent;
+    MessageBoxPresenter boxes(&parent);
+    const QString name = QStringLiteral(
+        "Muhammed Emin Abdurrahman Çağlayan Karadenizli Yıldırımoğlu Şahinbey Gümüşhaneli "
+        "Kılıçarslan Ahmet Selim Bora Can");
+    const QString texts[] = {
+        QStringLiteral("Kayıt başarıyla eklendi:\n\nÖğrenci: ") + name,
+        QStringLiteral("Kayıt hatası: /home/ogretmen/Belgeler/Sinif_5A/Ciktilar/karneler/") +
+            QString(name).remove(u' ') + QStringLiteral("_Karne.pdf: izin yok"),
+        QStringLiteral("Dosya bulunamadı!"),
+    };
+    for (const QString& text : texts) {
+        SeenBox seen;
+        answer_next_box(seen, QMessageBox::Ok);
+        boxes.show(BoxKind::error, QStringLiteral("Hata"), text);
+        EXPECT_TRUE(seen.text_fits) << text.toStdString();
+        EXPECT_EQ(seen.text.remove(QChar(0x200B)), text);
+    }
+    SeenBox seen;
+    answer_next_box(seen, QMessageBox::No);
+    boxes.ask_yes_no(QStringLiteral("Kayıt Silme Onayı"), texts[1]);
+    EXPECT_TRUE(seen.text_fits);
 }
 
 }  // namespace

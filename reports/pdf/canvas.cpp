@@ -148,12 +148,32 @@ void Canvas::set_font(const std::string& name, double size) {
     finite("set_font", {size});
     std::shared_ptr<const TrueTypeFont> face = font_set_.find(name);
     if (face == nullptr) throw PdfError("Yazı tipi kayıtlı değil: " + name);
+    state_->font_number = font_number(std::move(face));
+    state_->font = fonts_[static_cast<std::size_t>(state_->font_number) - 1].get();
+    state_->font_size = size;
+}
+
+// The document's number (/F1, /F2, ...) of `face`, given on its first use.
+int Canvas::font_number(std::shared_ptr<const TrueTypeFont> face) {
     std::size_t i = 0;
     while (i < fonts_.size() && fonts_[i]->font() != face.get()) ++i;
     if (i == fonts_.size()) fonts_.push_back(std::make_unique<FontUse>(std::move(face)));
-    state_->font = fonts_[i].get();
-    state_->font_number = static_cast<int>(i) + 1;
-    state_->font_size = size;
+    return static_cast<int>(i) + 1;
+}
+
+void Canvas::set_fallback_font(const std::string& name) {
+    check();
+    fallback_name_ = name;
+    fallback_looked_up_ = false;
+    fallback_ = nullptr;
+}
+
+const TrueTypeFont* Canvas::fallback_face() {
+    if (!fallback_looked_up_) {
+        fallback_looked_up_ = true;
+        fallback_ = font_set_.find(fallback_name_);
+    }
+    return fallback_.get();
 }
 
 void Canvas::save_state() {
@@ -208,7 +228,31 @@ FontUse& Canvas::text_font() {
 }
 
 double Canvas::text_width(std::string_view text) {
-    return text_font().measure(text) * state_->font_size / 1000;
+    FontUse& font = text_font();
+    if (fallback_name_.empty()) return font.measure(text) * state_->font_size / 1000;
+    const TrueTypeFont& face = *font.font();
+    double advance = 0;
+    syntax::for_each_code_point(text, [&](char32_t c) {
+        const std::uint16_t glyph = face.glyph_for(c);
+        const TrueTypeFont* other_face = glyph == 0 ? fallback_face() : nullptr;
+        const std::uint16_t other = other_face ? other_face->glyph_for(c) : 0;
+        advance += other != 0 ? other_face->advance(other) : face.advance(glyph);
+    });
+    return advance * state_->font_size / 1000;
+}
+
+bool Canvas::needs_fallback(std::string_view text) {
+    const TrueTypeFont& face = *text_font().font();
+    bool other_face = false;
+    syntax::for_each_code_point(text, [&](char32_t c) {
+        if (face.glyph_for(c) != 0) return;
+        const TrueTypeFont* other = fallback_face();
+        if (other && other != &face && other->glyph_for(c) != 0)
+            other_face = true;
+        else
+            ++missing_characters_;
+    });
+    return other_face;
 }
 
 double Canvas::font_ascent() { return text_font().font()->ascent() * state_->font_size / 1000; }
@@ -219,19 +263,60 @@ void Canvas::draw_text_at(double x, double y, std::string_view text, double anch
     FontUse& font = text_font();
     finite("text", {x, y});
     paint(true, false);
-    glyphs_.clear();
-    const double advance = font.encode(text, glyphs_) * state_->font_size / 1000;
+    // Runs of characters by the font that has them, one after another in one text object: each
+    // run's glyphs move the text position on by their own widths. Text that the current font
+    // draws (or that no font can) is one run.
+    const bool mixed = needs_fallback(text);
+    const int other_number = mixed ? font_number(fallback_) : 0;
+    int first_number = 0;
+    double advance = 0;
+    runs_.clear();
+    auto put_run = [&](bool other, std::string_view run) {
+        const int n = other ? other_number : state_->font_number;
+        if (first_number == 0) {
+            first_number = n;  // selected before the position, below
+        } else {
+            runs_ += "/F";
+            runs_ += std::to_string(n);
+            runs_ += ' ';
+            number(runs_, state_->font_size);
+            runs_ += " Tf ";
+        }
+        glyphs_.clear();
+        advance += (other ? *fonts_[static_cast<std::size_t>(n) - 1] : font).encode(run, glyphs_);
+        runs_ += '<';
+        runs_ += glyphs_;
+        runs_ += "> Tj ";
+    };
+    if (!mixed) {
+        put_run(false, text);
+    } else {
+        const TrueTypeFont& face = *font.font();
+        std::string run;
+        bool run_other = false;
+        syntax::for_each_code_point(text, [&](char32_t c) {
+            const bool other = face.glyph_for(c) == 0 && fallback_->glyph_for(c) != 0;
+            if (other != run_other && !run.empty()) {
+                put_run(run_other, run);
+                run.clear();
+            }
+            run_other = other;
+            utf8::append(run, c);
+        });
+        if (!run.empty()) put_run(run_other, run);
+    }
+    advance *= state_->font_size / 1000;
     page_ += "BT /F";
-    page_ += std::to_string(state_->font_number);
+    page_ += std::to_string(first_number);
     page_ += ' ';
     number(page_, state_->font_size);
     page_ += " Tf ";
     number(page_, x - advance * anchor);
     page_ += ' ';
     number(page_, y);
-    page_ += " Td <";
-    page_ += glyphs_;
-    page_ += "> Tj ET\n";
+    page_ += " Td ";
+    page_ += runs_;
+    page_ += "ET\n";
 }
 
 void Canvas::text_left(double x, double y, std::string_view text) { draw_text_at(x, y, text, 0); }

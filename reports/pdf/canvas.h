@@ -25,6 +25,7 @@ namespace orvelin::reports::pdf {
 
 class FontSet;
 class FontUse;
+class TrueTypeFont;
 
 struct DocumentInfo {
     std::string title;
@@ -72,6 +73,12 @@ class Canvas {
     void set_stroke_opacity(double a);
     // Throws PdfError when the canvas's fonts have none under `name`.
     void set_font(const std::string& name, double size);
+    // Characters the current font lacks are drawn, glyph by glyph, in the font under `name`
+    // where it has them (for the whole document; no such font: no fallback). A character that
+    // neither font carries is drawn as the current font's empty box and still copies as itself.
+    void set_fallback_font(const std::string& name);
+    // How many characters drawn so far no font could show.
+    std::size_t missing_characters() const { return missing_characters_; }
 
     // The graphics state (everything above plus the transform and the clip) on a stack.
     void save_state();
@@ -124,6 +131,11 @@ class Canvas {
   private:
     struct State;
     FontUse& text_font();
+    int font_number(std::shared_ptr<const TrueTypeFont> face);
+    // The fallback face for a character the current font lacks, or null.
+    const TrueTypeFont* fallback_face();
+    // Whether the current font lacks a character of `text` that the fallback font has.
+    bool needs_fallback(std::string_view text);
     void draw_text_at(double x, double y, std::string_view text, double anchor);
     void path_point(double x, double y, const char* op);
     void paint(bool fill, bool stroke);
@@ -134,6 +146,10 @@ class Canvas {
     DocumentInfo info_;
     const FontSet& font_set_;
     std::vector<std::unique_ptr<FontUse>> fonts_;  // in order of first use: /F1, /F2, ...
+    std::string fallback_name_;                    // looked up when first needed
+    bool fallback_looked_up_ = true;
+    std::shared_ptr<const TrueTypeFont> fallback_;  // null: none
+    std::size_t missing_characters_ = 0;
     struct Page {
         std::string content;
         double box[4];
@@ -141,7 +157,8 @@ class Canvas {
     std::vector<Page> pages_;  // finished pages
     std::string page_;         // the content of the page being drawn
     double page_box_[4] = {0, 0, width, height};
-    std::string glyphs_;                                // glyph codes of the text being drawn
+    std::string runs_;    // the text operators of the text being drawn
+    std::string glyphs_;  // glyph codes of the text being drawn
     std::vector<std::pair<double, double>> opacities_;  // (fill, stroke) of /GS1, /GS2, ...
     std::unique_ptr<State> state_;                      // wanted and written drawing state
     std::vector<State> saved_states_;

@@ -65,9 +65,27 @@ void FontSet::add(const std::string& name, const std::string& path) {
     }
 }
 
+void FontSet::add_when_needed(const std::string& name, const std::string& path) {
+    when_needed_.push_back({name, path, false, nullptr});
+}
+
 std::shared_ptr<const TrueTypeFont> FontSet::find(const std::string& name) const {
     auto it = find_in(fonts_, name);
-    return it == fonts_.end() ? nullptr : it->second;
+    if (it != fonts_.end()) return it->second;
+    for (WhenNeeded& w : when_needed_) {
+        if (w.name != name) continue;
+        if (!w.tried) {
+            w.tried = true;
+            try {
+                w.font = std::make_shared<const TrueTypeFont>(freetype(), read_font_file(w.path),
+                                                              w.path);
+            } catch (const PdfError&) {
+                // No such font then; what it would have drawn prints as the report font's box.
+            }
+        }
+        return w.font;
+    }
+    return nullptr;
 }
 
 }  // namespace orvelin::reports::pdf

@@ -13,6 +13,7 @@ ReportFonts load_report_fonts(const std::function<std::string(const std::string&
     } catch (const std::exception& e) {
         fonts.failure = e.what();
     }
+    fonts.set.add_when_needed(font_fallback, locate("font/DejaVuSans.ttf"));
     return fonts;
 }
 

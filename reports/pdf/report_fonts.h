@@ -11,6 +11,8 @@ namespace orvelin::reports::pdf {
 inline constexpr const char* font_regular = "Arial-Custom";
 inline constexpr const char* font_bold = "Arial-Bold-Custom";
 inline constexpr const char* font_plain = "Arial";
+// A face of many scripts for the characters the report fonts lack (DejaVu Sans).
+inline constexpr const char* font_fallback = "Yedek";
 
 // The report fonts of one run: those that could be loaded, and the text of the first failure
 // ("" when every font loaded). Builders draw with `set`; a font missing from it fails the
@@ -22,7 +24,8 @@ struct ReportFonts {
 
 // Loads Arial-Custom (font/arial.ttf), Arial-Bold-Custom (font/arialbd.ttf) and Arial
 // (font/arial.ttf) in that order, each file found through `locate` (a relative resource path
-// to a full path). The first failure stops the loading; the fonts before it stay.
+// to a full path); the first failure stops the loading and the fonts before it stay. The
+// fallback face (font/DejaVuSans.ttf) is named too and loaded when first needed.
 ReportFonts load_report_fonts(const std::function<std::string(const std::string&)>& locate);
 
 // Foot lines of the reports.

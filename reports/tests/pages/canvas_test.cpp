@@ -149,6 +149,55 @@ TEST_F(CanvasTest, CharactersTheFontLacksCopyOutAsThemselves) {
     EXPECT_NE(page_text("eksik.pdf", 1).find(text), std::string::npos) << page_text("eksik.pdf", 1);
 }
 
+// With a fallback face, the characters the report font lacks are drawn in it glyph by glyph on
+// the same line, and only those no face carries stay the report font's box (and are counted).
+// Everything copies out as written, and the measured width is the drawn one, so anchors hold.
+TEST_F(CanvasTest, AFallbackFaceDrawsWhatTheReportFontLacks) {
+    const std::string text = "Nino ნინო Ա 中 Ğ";
+    double width = 0;
+    {
+        Canvas c(info(), fonts());
+        c.set_fallback_font(pdf::font_fallback);
+        c.set_font(pdf::font_bold, 14);
+        width = c.text_width(text);
+        c.text_right(500, 700, text);
+        c.set_font(pdf::font_regular, 12);
+        c.text_left(60, 600, "Ali Veli");
+        EXPECT_EQ(c.missing_characters(), 1u);  // 中
+        c.save("yedek.pdf");
+    }
+    EXPECT_EQ(run_command("qpdf --check yedek.pdf").status, 0);
+    EXPECT_NE(page_text("yedek.pdf", 1).find(text), std::string::npos) << page_text("yedek.pdf", 1);
+    const PdfWords words("yedek.pdf");
+    const std::optional<Phrase> drawn = words.find(0, text);
+    ASSERT_TRUE(drawn);
+    EXPECT_NEAR(drawn->right, 500, 0.5);
+    EXPECT_NEAR(drawn->width(), width, 0.5);
+
+    const std::string faces = run_command("pdffonts yedek.pdf").output;
+    for (const char* face : {"LiberationSans-Bold", "LiberationSans ", "DejaVuSans"}) {
+        EXPECT_NE(faces.find(face), std::string::npos) << faces;
+    }
+}
+
+// A fallback file that cannot be loaded leaves no fallback: the text still prints, in boxes
+// where the report font lacks glyphs, and those characters are counted.
+TEST_F(CanvasTest, AFallbackThatCannotBeLoadedLeavesTheBoxes) {
+    pdf::FontSet set;
+    set.add(pdf::font_regular, kaynak_yolu("font/arial.ttf"));
+    set.add_when_needed(pdf::font_fallback, "yok/DejaVuSans.ttf");
+    {
+        Canvas c(info(), set);
+        c.set_fallback_font(pdf::font_fallback);
+        c.set_font(pdf::font_regular, 12);
+        c.text_left(60, 700, "Nino ნინო");
+        EXPECT_EQ(c.missing_characters(), 4u);
+        c.save("yok.pdf");
+    }
+    EXPECT_EQ(set.find(pdf::font_fallback), nullptr);
+    EXPECT_NE(page_text("yok.pdf", 1).find("Nino ნინო"), std::string::npos);
+}
+
 TEST_F(CanvasTest, FillStrokeAndWidthStayUntilChangedAndResetOnANewPage) {
     {
         Canvas c(info(), fonts());

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "reports/analysis.h"
 #include "reports/card_figures.h"
 #include "reports/pdf/pdf_error.h"
+#include "reports/pdf/text_case.h"
 #include "reports/tests/pages/pages_fixture.h"
 
 namespace orvelin::reports::testing {
@@ -133,6 +135,47 @@ TEST_F(CardPagesTest, PageTwoShowsTheMonthlyChart) {
     // A grid line in light grey between the points, the page frame in dark green.
     EXPECT_TRUE(near_colour(pixel_at("kart.pdf", 2, 500, 570.1), 0.8, 0.8, 0.8, 30));
     EXPECT_TRUE(near_colour(pixel_at("kart.pdf", 2, 20, 400), 0, 0.3, 0));
+}
+
+// A name too long for its line is drawn smaller, down to 9 pt, and below that cut with "…":
+// the line never runs past the page's content frame, and the rank line keeps its size.
+TEST_F(CardPagesTest, ALongNameShrinksToItsFrameAndIsThenCut) {
+    struct Case {
+        std::string name;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Ayşe Nur Karadenizli Yıldırımoğlu Gümüşhaneli", false},
+        {long_name, true},
+    };
+    const auto characters = std::count_if(long_name.begin(), long_name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
+    });
+    ASSERT_EQ(characters, 113);
+    for (const auto& [name, cut] : cases) {
+        SCOPED_TRACE(name);
+        KarneVerileri k = sample_figures();
+        k.ogrenci_adi = name;
+        karne_pdf_yaz(k, "kart.pdf", stamp, fonts().set);
+        PdfWords pdf("kart.pdf");
+        Line line = line_at(pdf, 0, H - 135);
+        EXPECT_NEAR(line.where.left, 60, 0.5);
+        EXPECT_LE(line.where.right, W - 60 + 0.5);
+        EXPECT_LT(line.where.size, 13.8);
+        EXPECT_GT(line.where.size, 8.8);
+        const std::string whole = "ÖĞRENCİ ADI: " + pdf::unicode_upper(name);
+        EXPECT_EQ(drop_ellipsis(line.text), cut);
+        if (cut) {
+            EXPECT_NEAR(line.where.size, 9, 0.2);
+            EXPECT_TRUE(whole.starts_with(line.text)) << line.text;
+            EXPECT_GT(line.text.size(), 60u);  // cut at the frame, not long before it
+        } else {
+            EXPECT_EQ(line.text, whole);
+        }
+        expect_placed(pdf, 0,
+                      {"SINIF SIRALAMASI: 4 / 20", Anchor::left, 60, H - 160, Face::bold, 14});
+        EXPECT_EQ(run_command("qpdf --check kart.pdf").status, 0);
+    }
 }
 
 TEST_F(CardPagesTest, WithoutNoteNothingStandsBelowTheBarNames) {

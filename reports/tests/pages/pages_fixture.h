@@ -24,6 +24,19 @@ namespace orvelin::reports::testing {
 inline constexpr double W = pdf::Canvas::width;
 inline constexpr double H = pdf::Canvas::height;
 
+// A name of 113 characters, too long for any line of a report even at its floor size.
+inline const std::string long_name =
+    "Muhammed Emin Abdurrahman Çağlayan Karadenizli Yıldırımoğlu Şahinbey Gümüşhaneli "
+    "Kılıçarslan Ahmet Selim Bora Can";
+
+// `text` without a final "…", and whether it had one.
+inline bool drop_ellipsis(std::string& text) {
+    const std::string ellipsis = "…";
+    if (text.size() < ellipsis.size() || !text.ends_with(ellipsis)) return false;
+    text.resize(text.size() - ellipsis.size());
+    return true;
+}
+
 enum class Anchor { left, right, centre };
 enum class Face { regular, bold };
 
@@ -102,6 +115,26 @@ class PagesTest : public test_support::WorkDirTest {
     static void expect_all_placed(const PdfWords& pdf, std::size_t page,
                                   const std::vector<Placed>& expected) {
         for (const Placed& p : expected) expect_placed(pdf, page, p);
+    }
+
+    // The words of `page` that stand on the baseline `y`, joined by blanks, and where the
+    // line runs.
+    struct Line {
+        std::string text;
+        Phrase where;
+    };
+    static Line line_at(const PdfWords& pdf, std::size_t page, double y) {
+        Line line;
+        const Word* first = nullptr;
+        const Word* last = nullptr;
+        for (const Word& w : pdf.words(page)) {
+            if (std::abs(pdf.to_phrase(w, w).baseline - y) > 0.5) continue;
+            if (!first) first = &w;
+            last = &w;
+            line.text += (line.text.empty() ? "" : " ") + w.text;
+        }
+        if (first) line.where = pdf.to_phrase(*first, *last);
+        return line;
     }
 
     // Lowest baseline of any word on `page`.

@@ -103,6 +103,46 @@ TEST_F(RankingReportTest, RowsAreFilledByDenseRank) {
     expect_placed(pdf, 0, {pdf::telif_satiri, Anchor::centre, W / 2, 30, Face::regular, 8});
 }
 
+// A name too long for the name column is drawn smaller, down to 7 pt, and below that cut with
+// "…"; the count beside it and the rows below keep their size.
+TEST_F(RankingReportTest, ALongNameShrinksWithinItsColumnAndIsThenCut) {
+    const std::string shrinks_only = "Ayşe Nur Karadenizli Yıldırımoğlu Gümüşhaneli";
+    write_workbook(records_for({{long_name, 4}, {shrinks_only, 3}, {"Ali", 2}}));
+    FakeWindow w;
+    analizi_baslat_pdf(w, fonts());
+    ASSERT_EQ(w.boxes, std::vector<orvelin::testing::Box>{success});
+    PdfWords pdf(ranking_file);
+    const double column_right = 60 + 250 - 10;
+    for (int row = 0; row < 2; ++row) {
+        const double y = H - 145 - 25.0 * row + 7;
+        Line line = line_at(pdf, 0, y);
+        SCOPED_TRACE(line.text);
+        const std::string count = std::to_string(4 - row) + " Kitap";
+        ASSERT_TRUE(line.text.ends_with(" " + count));
+        line.text.resize(line.text.size() - count.size() - 1);
+        EXPECT_NEAR(line.where.left, 70, 0.5);
+        const std::optional<Phrase> count_at = pdf.find(0, count);
+        ASSERT_TRUE(count_at);
+        EXPECT_NEAR(count_at->size, 10, 0.2);
+        const bool cut = drop_ellipsis(line.text);
+        EXPECT_EQ(cut, row == 0);
+        const std::string& name = row == 0 ? long_name : shrinks_only;
+        double name_right = 0;  // the name's words are those left of the count column
+        for (const Word& word : pdf.words(0)) {
+            if (std::abs(pdf.to_phrase(word, word).baseline - y) < 0.5 && word.x_min < 310)
+                name_right = std::max(name_right, word.x_max);
+        }
+        EXPECT_LE(name_right, column_right + 0.5);
+        if (cut) {
+            EXPECT_TRUE(name.starts_with(line.text)) << line.text;
+            EXPECT_GT(line.text.size(), 40u);
+        } else {
+            EXPECT_EQ(line.text, name);
+        }
+    }
+    expect_placed(pdf, 0, {"Ali", Anchor::left, 70, H - 145 - 50 + 7, Face::regular, 10});
+}
+
 TEST_F(RankingReportTest, WritesACardForEveryListedStudentInOrder) {
     write_workbook(records_for({{"Ali", 2}, {"Kayıtsız Değil", 1}}),
                    {"Ali", std::nullopt, "Zeynep", "Ali"});
@@ -155,6 +195,22 @@ TEST_F(RankingReportTest, ANameThatCannotBeAFileNameFailsThatCardAndWritesNothin
                                          "Ciktilar/Genel_Analiz_05_03_2026_0907.pdf",
                                          "Ciktilar/karneler/Ali_Karne.pdf"}));
     }
+}
+
+// A character only the fallback face has prints without a word; one that no face carries prints
+// as a box and gives one console line naming the student, though the name is on the ranking and
+// on the card.
+TEST_F(RankingReportTest, ANameNoFontCanDrawIsNamedOnceOnTheConsole) {
+    write_workbook(records_for({{"Wei 中文", 2}, {"Aram Արամ", 1}}), {"Wei 中文", "Aram Արամ"});
+    FakeWindow w;
+    ::testing::internal::CaptureStdout();
+    analizi_baslat_pdf(w, fonts());
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, "Yazı tiplerinde olmayan karakter boş kutu olarak basıldı: Wei 中文\n");
+    ASSERT_EQ(w.boxes, std::vector<orvelin::testing::Box>{success});
+    EXPECT_NE(page_text(ranking_file, 1).find("Aram Արամ"), std::string::npos);
+    EXPECT_NE(page_text("Ciktilar/karneler/Aram Արամ_Karne.pdf", 1).find("ARAM ԱՐԱՄ"),
+              std::string::npos);
 }
 
 TEST_F(RankingReportTest, AFontThatCannotBeLoadedIsPrintedAndFailsTheReport) {

@@ -14,7 +14,7 @@ namespace {
 TEST(UnicodeUpper, FollowsTheLocaleIndependentFullMapping) {
     const std::pair<std::string, std::string> cases[] = {
         {"Ali Yilmaz", "ALI YILMAZ"},
-        {"ılık işçi", "ILIK IŞÇI"},  // both i and ı become I, never İ
+        {"ılık işçi", "ILIK IŞÇI"},  // both i and ı become I, never İ, in any locale
         {"şğçöü ŞĞÇÖÜ İ", "ŞĞÇÖÜ ŞĞÇÖÜ İ"},
         {"Straße", "STRASSE"},
         {"ﬁne", "FINE"},
@@ -24,6 +24,11 @@ TEST(UnicodeUpper, FollowsTheLocaleIndependentFullMapping) {
         {"иван ёж ґ", "ИВАН ЁЖ Ґ"},
         {"ẞ 123 _-.", "ẞ 123 _-."},
         {"中文", "中文"},
+        // One name from each script a hand-made table tends to miss.
+        {"Trương Thị Ơn", "TRƯƠNG THỊ ƠN"},  // Vietnamese
+        {"ɖɛɔ Ɛwe", "ƉƐƆ ƐWE"},              // West African
+        {"ἀλέξανδρος ᾳ", "ἈΛΈΞΑΝΔΡΟΣ ΑΙ"},   // Greek Extended
+        {"ნინო", "ᲜᲘᲜᲝ"},            // Georgian
         {"a\xFF"
          "b",
          "A\xFF"

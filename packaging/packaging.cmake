@@ -1,0 +1,89 @@
+# Installation layout and packages: the desktop entry, icon and AppStream file, and CPack
+# configurations for a Debian package and a tarball (Linux) or a ZIP and an NSIS installer
+# (Windows, untested here).
+set(ORVELIN_APP_ID org.orvelin.Orvelin)
+set(ORVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+if(WIN32)
+  # windeployqt copies the Qt libraries, plugins and translations beside orvelin.exe (Qt 6.5
+  # or newer, as vcpkg builds it).
+  qt_generate_deploy_app_script(TARGET orvelin OUTPUT_SCRIPT orvelin_deploy_script
+    NO_UNSUPPORTED_PLATFORM_ERROR)
+  install(SCRIPT ${orvelin_deploy_script})
+else()
+  include(GNUInstallDirs)
+  install(FILES ${ORVELIN_PACKAGING_DIR}/${ORVELIN_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${ORVELIN_PACKAGING_DIR}/${ORVELIN_APP_ID}.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES ${ORVELIN_PACKAGING_DIR}/${ORVELIN_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # Debian's documentation files: the copyright (ours and the report fonts') and a changelog
+  # compressed without a time stamp, as the policy asks.
+  set(doc_dir ${CMAKE_BINARY_DIR}/packaging/doc)
+  file(READ ${ORVELIN_PACKAGING_DIR}/copyright.head copyright_text)
+  # The fonts' own Debian copyright files, their first stanza narrowed to the copied file.
+  foreach(font_package_and_files
+      "fonts-liberation2|usr/share/orvelin/font/arial.ttf usr/share/orvelin/font/arialbd.ttf"
+      "fonts-dejavu-core|usr/share/orvelin/font/DejaVuSans.ttf")
+    string(REPLACE "|" ";" parts "${font_package_and_files}")
+    list(GET parts 0 font_package)
+    list(GET parts 1 font_files)
+    set(font_copyright /usr/share/doc/${font_package}/copyright)
+    if(EXISTS ${font_copyright})
+      file(READ ${font_copyright} font_text)
+      string(FIND "${font_text}" "Files: *" files_at)
+      if(files_at GREATER -1)
+        string(SUBSTRING "${font_text}" ${files_at} -1 font_text)
+        string(REPLACE "Files: *" "Files: ${font_files}" font_text "${font_text}")
+        string(APPEND copyright_text "\n${font_text}")
+      endif()
+    endif()
+  endforeach()
+  file(WRITE ${doc_dir}/copyright "${copyright_text}")
+  add_custom_command(OUTPUT ${doc_dir}/changelog.gz ${doc_dir}/orvelin.1.gz
+    COMMAND gzip -9nc ${ORVELIN_PACKAGING_DIR}/changelog > ${doc_dir}/changelog.gz
+    COMMAND gzip -9nc ${ORVELIN_PACKAGING_DIR}/orvelin.1 > ${doc_dir}/orvelin.1.gz
+    DEPENDS ${ORVELIN_PACKAGING_DIR}/changelog ${ORVELIN_PACKAGING_DIR}/orvelin.1
+    COMMENT "Compressing the package changelog and manual page")
+  add_custom_target(package_docs ALL DEPENDS ${doc_dir}/changelog.gz ${doc_dir}/orvelin.1.gz)
+  add_dependencies(orvelin package_docs)
+  install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvelin)
+  install(FILES ${doc_dir}/orvelin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME orvelin)
+set(CPACK_PACKAGE_VENDOR Orvelin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reading log and report cards for a class teacher")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Orvelin)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_NSIS_DISPLAY_NAME Orvelin)
+  set(CPACK_NSIS_PACKAGE_NAME Orvelin)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME bin/orvelin.exe)
+  # The program writes its Ciktilar folder into the working directory: the shortcut starts it
+  # in the user's Documents folder, never in Program Files.
+  set(CPACK_NSIS_CREATE_ICONS_EXTRA
+    "SetOutPath '$DOCUMENTS'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Orvelin.lnk' '$INSTDIR\\\\bin\\\\orvelin.exe'")
+  set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$START_MENU\\\\Orvelin.lnk'")
+else()
+  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION education)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvelin <orvelin@example.org>")
+  set(CPACK_PACKAGE_DESCRIPTION
+    "Orvelin keeps a class's reading log and the parents' mail addresses in one\nworkbook, turns the log into printable PDF reports (a class ranking and a\nreport card for every student) and mails each card to the parent.")
+  # Library dependencies come from dpkg-shlibdeps, never typed by hand; the toolkit's Turkish
+  # button texts ("Evet", "Hayır", "Tamam") are data, not a library.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+endif()
+
+include(CPack)

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a Release build, checks it with lintian, desktop-file-validate
+# and appstreamcli, installs it, starts the installed program headless in an empty folder until
+# the workbook appears, then purges the package and checks that nothing of it is left.
+# Needs root (it installs and removes the package): CI runs it on a clean machine.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+build="$root/build-pkg"
+fail() { echo "package test: $*" >&2; exit 1; }
+
+if dpkg-query -W -f='${Status}' orvelin 2>/dev/null | grep -q "install ok installed"; then
+    fail "a package named orvelin is installed already; remove it first"
+fi
+
+# Only the program is built: the install step does not wait for the tests and benchmarks.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVELIN_BUILD_BENCH=OFF \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+cmake --build "$build" --target orvelin
+rm -f "$build"/orvelin_*.deb "$build"/orvelin-*.tar.gz
+(cd "$build" && cpack -G "DEB;TGZ")
+deb="$(ls "$build"/orvelin_*.deb)"
+ls "$build"/orvelin-*.tar.gz >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# Errors fail the test; warnings are shown.
+lintian --fail-on error --tag-display-limit 0 "$deb"
+
+dpkg-deb -x "$deb" "$work/content"
+desktop-file-validate "$work"/content/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$work"/content/usr/share/metainfo/*.metainfo.xml
+
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "$deb"
+dpkg -L orvelin >"$work/files"
+for want in /usr/bin/orvelin /usr/share/orvelin/font/arial.ttf /usr/share/orvelin/font/arialbd.ttf \
+    /usr/share/orvelin/font/DejaVuSans.ttf \
+    /usr/share/applications/org.orvelin.Orvelin.desktop \
+    /usr/share/icons/hicolor/scalable/apps/org.orvelin.Orvelin.svg \
+    /usr/share/metainfo/org.orvelin.Orvelin.metainfo.xml /usr/share/doc/orvelin/copyright; do
+    grep -qx "$want" "$work/files" || fail "$want is not in the package"
+    [ -e "$want" ] || fail "$want was not installed"
+done
+
+# The installed program in an empty folder, with a home of its own: it writes the workbook and
+# stays open, so it is stopped once the file is there.
+mkdir -p "$work/class" "$work/home"
+(cd "$work/class" && HOME="$work/home" XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen \
+    exec /usr/bin/orvelin >"$work/console" 2>&1) &
+pid=$!
+for _ in $(seq 1 300); do
+    [ -s "$work/class/Ciktilar/Orvelin.xlsx" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+sleep 0.5
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+[ -s "$work/class/Ciktilar/Orvelin.xlsx" ] || { cat "$work/console"; fail "no workbook written"; }
+/usr/bin/python3 -c 'import openpyxl, sys; openpyxl.load_workbook(sys.argv[1])' \
+    "$work/class/Ciktilar/Orvelin.xlsx" || fail "the workbook does not open"
+
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 remove --purge -y orvelin
+if dpkg-query -W -f='${Status}' orvelin 2>/dev/null | grep -q "ok installed\|config-files"; then
+    fail "the package is still installed after the purge"
+fi
+left=0
+while read -r path; do
+    # Folders the package shares with others (/usr, /usr/share/icons/...) stay; its own go.
+    if [ -e "$path" ] && ! [ -d "$path" ]; then echo "left behind: $path" >&2; left=1; fi
+done <"$work/files"
+for own in /usr/share/orvelin /usr/share/doc/orvelin; do
+    [ -e "$own" ] && { echo "left behind: $own" >&2; left=1; }
+done
+leftovers="$(find "$work/home" -mindepth 1 2>/dev/null | head -20)"
+[ -z "$leftovers" ] || { echo "written outside the working folder: $leftovers" >&2; left=1; }
+[ $left -eq 0 ] || fail "the purged package left files behind"
+echo "package test: passed ($(basename "$deb"))"

@@ -16,7 +16,7 @@ struct TitleStyle {
     double size = 12;  // points
     bool bold = false;
     Rgb colour{};
-    double pad = 6;  // points between the panel's upper edge and the title's descent line
+    double pad = 6;  // points from the panel's upper edge (a pie's square) to the baseline
 };
 
 struct LineStyle {

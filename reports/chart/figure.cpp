@@ -1,5 +1,8 @@
 #include "reports/chart/figure.h"
 
+#include "reports/chart/panel_drawing.h"
+#include "reports/chart/pen.h"
+#include "reports/chart/style.h"
 #include "reports/pdf/font_set.h"
 
 namespace orvelin::reports::chart {
@@ -44,9 +47,22 @@ std::array<double, 4> Figure::panel_box(const Axes& panel) const {
 
 void Figure::save(const std::string& path, const pdf::DocumentInfo& info) {
     pdf::Canvas canvas(info, fonts_);
-    canvas.set_page_size(width_, height_);
+    Pen pen(canvas);
+    // The background is laid far beyond the figure, under whatever the crop keeps; the page box
+    // set at the end shows only the part around the drawing.
     canvas.set_fill(background_);
-    canvas.rect(0, 0, width_, height_, true, false);
+    canvas.rect(-width_, -height_, 3 * width_, 3 * height_, true, false);
+    for (const Panel& p : panels_) {
+        PanelDrawing::draw(pen, *p.axes, {p.box[0], p.box[1], p.box[2], p.box[3]});
+    }
+    if (has_title_) {
+        pen.text(width_ / 2, title_top_ * height_, title_, {title_style_.bold, title_style_.size},
+                 title_style_.colour, pdf::HAlign::centre, pdf::VAlign::top);
+    }
+    Box page = pen.drawn();
+    if (page.empty()) page = {0, 0, width_, height_};
+    const double m = style::crop_margin;
+    canvas.set_page_box(page.x0 - m, page.y0 - m, page.x1 + m, page.y1 + m);
     canvas.save(path);
 }
 

@@ -6,11 +6,17 @@
 #include "reports/audit_report.h"
 #include "reports/chart/colour.h"
 #include "reports/chart/figure.h"
+#include "reports/chart/panel_drawing.h"
+#include "reports/chart/pen.h"
 #include "reports/document_date.h"
 #include "reports/pdf/report_fonts.h"
 
 namespace orvelin::reports {
 namespace {
+
+constexpr double sayfa_genisligi = 720;  // 10 x 14 inches, portrait
+constexpr double sayfa_yuksekligi = 1008;
+constexpr chart::Rgb arka_plan{0xF9 / 255.0, 0xF9 / 255.0, 0xF9 / 255.0};  // #F9F9F9
 
 struct Bars {
     std::vector<std::string> names;
@@ -88,9 +94,7 @@ void estetik(chart::Axes& panel, const std::string& baslik) {
 void denetim_sayfasini_yaz(const store::Tally& gelisenler, const AuditSummary& ozet,
                            const pdf::FontSet& fonts, const store::DateTime& simdi,
                            const std::string& path) {
-    chart::Figure fig(10, 14, chart::hex("#F9F9F9"), fonts);
-    fig.suptitle("ÖĞRENCİ VE KİTAP DENETİM ANALİZİ",
-                 {.size = 18, .bold = true, .colour = chart::hex("#1B5E20")}, 0.98);
+    chart::Figure fig(sayfa_genisligi / 72, sayfa_yuksekligi / 72, arka_plan, fonts);
     // 10% free on every side; the gaps are 0.3 of a panel's width and 0.4 of its height.
     const std::vector<chart::Axes*> p = fig.subplots(
         2, 2, {.left = 0.1, .right = 0.9, .bottom = 0.1, .top = 0.9, .wspace = 0.3, .hspace = 0.4});
@@ -98,8 +102,24 @@ void denetim_sayfasini_yaz(const store::Tally& gelisenler, const AuditSummary& o
     hedef_paneli(*p[1], ozet);
     kitap_paneli(*p[2], ozet.en_az_okunanlar);
     kritik_panel(*p[3], ozet);
-    fig.save(path, {"Öğrenci ve Kitap Denetim Analizi", pdf::belge_yazari, pdf::belge_olusturan,
-                    pdf_date_of(simdi)});
+
+    // The figure writes pages cropped to their drawing; this report is a whole 10 x 14 inch
+    // page, so the panels are drawn here onto a page of that size.
+    pdf::Canvas canvas({"Öğrenci ve Kitap Denetim Analizi", pdf::belge_yazari,
+                        pdf::belge_olusturan, pdf_date_of(simdi)},
+                       fonts);
+    canvas.set_page_size(sayfa_genisligi, sayfa_yuksekligi);
+    canvas.set_fill(arka_plan);
+    canvas.rect(0, 0, sayfa_genisligi, sayfa_yuksekligi, true, false);
+    chart::Pen pen(canvas);
+    for (const chart::Axes* panel : p) {
+        const auto [x0, y0, x1, y1] = fig.panel_box(*panel);
+        chart::PanelDrawing::draw(pen, *panel, {x0, y0, x1, y1});
+    }
+    pen.text(sayfa_genisligi / 2, 0.98 * sayfa_yuksekligi, "ÖĞRENCİ VE KİTAP DENETİM ANALİZİ",
+             {.bold = true, .size = 18}, chart::hex("#1B5E20"), pdf::HAlign::centre,
+             pdf::VAlign::top);
+    canvas.save(path);
 }
 
 }  // namespace orvelin::reports

@@ -1,0 +1,176 @@
+// The audit step as the analysis run calls it: the sheet ogrenci_denetim read back with
+// openpyxl, the report file, the console line on failure and what an empty table leaves.
+
+#include "reports/audit_report.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "store/clock.h"
+#include "store/workbook.h"
+#include "tests/support/fake_window.h"
+#include "workbook_fixture.h"
+
+namespace orvelin::reports {
+namespace {
+
+using orvelin::testing::FakeWindow;
+using testing::Record;
+
+// The sheet order, then ogrenci_denetim: every row as "value:type", its protection, tab colour,
+// filter, header font, and whether any other sheet lost its header or protection.
+const char* const kReadAudit = R"(
+import sys
+from openpyxl import load_workbook
+wb = load_workbook(sys.argv[1])
+print(",".join(wb.sheetnames))
+ws = wb["ogrenci_denetim"]
+for row in ws.iter_rows():
+    print(",".join("%s:%s" % (c.value, type(c.value).__name__) for c in row))
+print("protected", ws.protection.sheet, "tab", ws.sheet_properties.tabColor,
+      "filter", ws.auto_filter.ref, "bold", ws["A1"].font.b)
+print("veriler protected", wb["veriler"].protection.sheet)
+)";
+
+class AuditReport : public testing::WorkdirTest {
+  protected:
+    void SetUp() override {
+        testing::WorkdirTest::SetUp();
+        store::set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+    }
+    void TearDown() override {
+        store::set_clock_for_testing({});
+        testing::WorkdirTest::TearDown();
+    }
+
+    // Runs the step and returns what it printed.
+    static std::string run(const std::string& hedef = "100") {
+        FakeWindow w;
+        w.hedef = hedef;
+        ::testing::internal::CaptureStdout();
+        genel_analiz_raporu_olustur(w);
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+const char* const kSheets =
+    "ogrenci_listesi,kitaplar_listesi,veriler,ogrenci_veri,ogrenci_denetim,analiz_denetim,"
+    "ogrenci_toplam,enler\n";
+
+TEST_F(AuditReport, WritesTheImproversSheetThenThePage) {
+    write_workbook({{"K1", "Ali", "01.03.2026"},
+                    {"K2", "Ali", "02.03.2026"},
+                    {"K3", "Ali", "20.02.2026"},
+                    {"K1", "1984", "03.03.2026"},
+                    {"K2", "Can", "04.02.2026"},
+                    {"K3", "Ece", "undated"}});
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(python(kReadAudit), std::string(kSheets) +
+                                      "Öğrenci Adı:str,Son 2 Ay Fark:str\n"
+                                      "Ali:str,1:int\n"
+                                      "1984:str,1:int\n"
+                                      "protected False tab None filter None bold True\n"
+                                      "veriler protected True\n");
+    EXPECT_TRUE(std::filesystem::exists(denetim_raporu_yolu));
+}
+
+TEST_F(AuditReport, UndatedRecordsLeaveOnlyTheHeader) {
+    write_workbook({{"K1", "Ali", ""}, {"K2", "Can", "31.02.2026"}});
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(python(kReadAudit), std::string(kSheets) +
+                                      "Öğrenci Adı:str,Son 2 Ay Fark:str\n"
+                                      "protected False tab None filter None bold True\n"
+                                      "veriler protected True\n");
+    EXPECT_TRUE(std::filesystem::exists(denetim_raporu_yolu));
+}
+
+TEST_F(AuditReport, NoRecordsKeepTheFilesOfAnEarlierRun) {
+    write_workbook({});
+    std::ofstream(denetim_raporu_yolu) << "earlier report";
+    const std::string book = file_bytes(store::file_path);
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(file_bytes(store::file_path), book);
+    EXPECT_EQ(file_bytes(denetim_raporu_yolu), "earlier report");
+}
+
+// A limit on the size of files this process writes, so that saving the workbook fails.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+void expect_one_report_line(const std::string& out, const std::string& mentions = "") {
+    EXPECT_EQ(out.rfind("Rapor hatası: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    if (!mentions.empty()) {
+        EXPECT_NE(out.find(mentions), std::string::npos) << out;
+    }
+}
+
+TEST_F(AuditReport, APageThatCannotBeWrittenKeepsTheNewSheet) {
+    write_workbook({{"K1", "Ali", "01.03.2026"}});
+    // A folder where the report file belongs cannot be replaced by a file.
+    std::filesystem::create_directories(std::string(denetim_raporu_yolu) + "/held");
+    expect_one_report_line(run());
+    EXPECT_EQ(python(kReadAudit), std::string(kSheets) +
+                                      "Öğrenci Adı:str,Son 2 Ay Fark:str\n"
+                                      "Ali:str,1:int\n"
+                                      "protected False tab None filter None bold True\n"
+                                      "veriler protected True\n");
+}
+
+TEST_F(AuditReport, WorkbookFailuresPrintOneLineAndWriteNothing) {
+    write_workbook({{"K1", "Ali", "01.03.2026"}});
+    const std::string book = file_bytes(store::file_path);
+
+    // The workbook cannot be saved (held by another program).
+    std::string out;
+    {
+        FileSizeLimit limit(2000);
+        out = run();
+    }
+    expect_one_report_line(out);
+    EXPECT_EQ(file_bytes(store::file_path), book);
+    EXPECT_FALSE(std::filesystem::exists(denetim_raporu_yolu));
+
+    // The record sheet lost a column name the report needs.
+    for (const auto& [column, name] : {std::pair{2, "okuyanlar"}, std::pair{3, "tarih"}}) {
+        write_workbook({{"K1", "Ali", "01.03.2026"}});
+        {
+            store::Workbook wb = store::Workbook::load(store::file_path);
+            wb.sheet("veriler").set_cell(1, column, std::string("x"));
+            wb.save(store::file_path);
+        }
+        const std::string renamed = file_bytes(store::file_path);
+        expect_one_report_line(run(), name);
+        EXPECT_EQ(file_bytes(store::file_path), renamed);
+        EXPECT_FALSE(std::filesystem::exists(denetim_raporu_yolu));
+    }
+
+    // No workbook at all.
+    std::filesystem::remove(store::file_path);
+    expect_one_report_line(run(), "Orvelin.xlsx");
+    EXPECT_FALSE(std::filesystem::exists(store::file_path));
+}
+
+}  // namespace
+}  // namespace orvelin::reports

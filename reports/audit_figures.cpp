@@ -95,10 +95,9 @@ store::Tally compute_improvers(const store::SheetTable& veriler, const store::Da
         if (d >= 1) fark.push_back({e.value, d});
     }
     // Equal differences keep this month's order.
-    std::stable_sort(fark.begin(), fark.end(),
-                     [](const store::TallyEntry& a, const store::TallyEntry& b) {
-                         return a.count > b.count;
-                     });
+    std::stable_sort(
+        fark.begin(), fark.end(),
+        [](const store::TallyEntry& a, const store::TallyEntry& b) { return a.count > b.count; });
     if (fark.size() > ilk_bes) fark.resize(ilk_bes);
     return fark;
 }
@@ -137,8 +136,8 @@ AuditSummary compute_audit_summary(const store::SheetTable& veriler,
     a.kalan = remaining(a.genel_hedef, a.tamamlanan);
     std::from_chars(a.kalan.data(), a.kalan.data() + a.kalan.size(), a.kalan_degeri);
 
-    a.en_az_okunanlar = store::smallest_n(store::tally(column_over(veriler, dated, kitaplar)),
-                                          ilk_bes);
+    a.en_az_okunanlar =
+        store::smallest_n(store::tally(column_over(veriler, dated, kitaplar)), ilk_bes);
 
     const store::Tally toplamlar = store::tally(column_over(veriler, dated, okuyanlar));
     a.sinif_ort = store::class_average(toplamlar);

@@ -21,23 +21,22 @@ store::Tally compute_improvers(const store::SheetTable& veriler, const store::Da
 // ignored; anything else stands for 100. Kept as text so that a target of any length prints
 // exactly as the teacher typed its value.
 struct ClassTarget {
-    std::string text;   // "-5", "100", "12345678901234567890"
-    double value = 0;   // the nearest double, for the pie
+    std::string text;  // "-5", "100", "12345678901234567890"
+    double value = 0;  // the nearest double, for the pie
     bool negative = false;
 };
 ClassTarget parse_class_target(const std::string& hedef_text);
 
 struct AuditSummary {
     ClassTarget genel_hedef;
-    long tamamlanan = 0;     // dated records, also those without a student or book
-    std::string kalan;       // target - tamamlanan, never below 0, as text
+    long tamamlanan = 0;  // dated records, also those without a student or book
+    std::string kalan;    // target - tamamlanan, never below 0, as text
     double kalan_degeri = 0;
-    store::Tally en_az_okunanlar;        // the five least-read books, fewest first
-    std::optional<double> sinif_ort;     // undefined when no dated record names a student
-    store::Tally ortalama_alti;          // below the average: the last five, larger first
+    store::Tally en_az_okunanlar;     // the five least-read books, fewest first
+    std::optional<double> sinif_ort;  // undefined when no dated record names a student
+    store::Tally ortalama_alti;       // below the average: the last five, larger first
 };
 
-AuditSummary compute_audit_summary(const store::SheetTable& veriler,
-                                   const std::string& hedef_text);
+AuditSummary compute_audit_summary(const store::SheetTable& veriler, const std::string& hedef_text);
 
 }  // namespace orvelin::reports

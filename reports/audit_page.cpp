@@ -105,8 +105,8 @@ void denetim_sayfasini_yaz(const store::Tally& gelisenler, const AuditSummary& o
 
     // The figure writes pages cropped to their drawing; this report is a whole 10 x 14 inch
     // page, so the panels are drawn here onto a page of that size.
-    pdf::Canvas canvas({"Öğrenci ve Kitap Denetim Analizi", pdf::belge_yazari,
-                        pdf::belge_olusturan, pdf_date_of(simdi)},
+    pdf::Canvas canvas({"Öğrenci ve Kitap Denetim Analizi", pdf::belge_yazari, pdf::belge_olusturan,
+                        pdf_date_of(simdi)},
                        fonts);
     canvas.set_page_size(sayfa_genisligi, sayfa_yuksekligi);
     canvas.set_fill(arka_plan);

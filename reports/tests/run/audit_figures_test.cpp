@@ -77,8 +77,8 @@ TEST(AuditImprovers, JanuaryComparesWithDecemberOfTheYearBefore) {
 
 TEST(AuditImprovers, OnlyTheFiveLargestDifferences) {
     std::vector<Rec> r;
-    const std::vector<std::pair<std::string, int>> seven = {
-        {"A", 1}, {"B", 7}, {"C", 2}, {"D", 6}, {"E", 3}, {"F", 5}, {"G", 4}};
+    const std::vector<std::pair<std::string, int>> seven = {{"A", 1}, {"B", 7}, {"C", 2}, {"D", 6},
+                                                            {"E", 3}, {"F", 5}, {"G", 4}};
     for (const auto& [name, n] : seven) add(r, name, n, "03.03.2026");
     EXPECT_EQ(entries(compute_improvers(veriler(r), kMarch)),
               (Entries{{"B", 7}, {"D", 6}, {"F", 5}, {"G", 4}, {"E", 3}}));
@@ -93,10 +93,14 @@ TEST(AuditImprovers, NoRecordsOrNoDateColumn) {
 
 TEST(AuditTarget, WholeNumbersOrAHundred) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"100", "100"},  {" 42\t", "42"}, {"+7", "7"},     {"-5", "-5"},    {"007", "7"},
-        {"-0", "0"},     {"0", "0"},      {"", "100"},     {"   ", "100"},  {"abc", "100"},
-        {"12.5", "100"}, {"1e3", "100"},  {"1 000", "100"}, {"+", "100"},   {"--3", "100"},
-        {"123456789012345678901234567890", "123456789012345678901234567890"}};
+        {"100", "100"},   {" 42\t", "42"},
+        {"+7", "7"},      {"-5", "-5"},
+        {"007", "7"},     {"-0", "0"},
+        {"0", "0"},       {"", "100"},
+        {"   ", "100"},   {"abc", "100"},
+        {"12.5", "100"},  {"1e3", "100"},
+        {"1 000", "100"}, {"+", "100"},
+        {"--3", "100"},   {"123456789012345678901234567890", "123456789012345678901234567890"}};
     for (const auto& [typed, text] : cases) {
         const ClassTarget t = parse_class_target(typed);
         EXPECT_EQ(t.text, text) << "'" << typed << "'";
@@ -108,7 +112,7 @@ TEST(AuditSummaryTest, CompletedAndRemaining) {
     std::vector<Rec> three;
     add(three, "Ali", 2, "01.03.2026");
     three.push_back({Cell{}, Cell{}, std::string("02.03.2026")});  // dated, nobody named: counts
-    add(three, "Can", 2, "yesterday");                              // undated: does not
+    add(three, "Can", 2, "yesterday");                             // undated: does not
     struct Case {
         std::string hedef, kalan;
     };
@@ -155,7 +159,14 @@ TEST(AuditSummaryTest, AverageAndTheStudentsBelowIt) {
         // Every count equal: nobody is below.
         {{{"A", 2}, {"B", 2}, {"C", 2}}, "2.0", {}},
         // Eight below the average: the five smallest, the larger on the left.
-        {{{"T", 40}, {"A", 9}, {"B", 8}, {"C", 7}, {"D", 6}, {"E", 5}, {"F", 4}, {"G", 3},
+        {{{"T", 40},
+          {"A", 9},
+          {"B", 8},
+          {"C", 7},
+          {"D", 6},
+          {"E", 5},
+          {"F", 4},
+          {"G", 3},
           {"H", 2}},
          "9.3",
          {{"D", 6}, {"E", 5}, {"F", 4}, {"G", 3}, {"H", 2}}},

@@ -10,7 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
+#include "reports/tests/pages/pdf_reader.h"
 #include "store/clock.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
@@ -77,6 +79,24 @@ TEST_F(AuditReport, WritesTheImproversSheetThenThePage) {
                                       "protected False tab None filter None bold True\n"
                                       "veriler protected True\n");
     EXPECT_TRUE(std::filesystem::exists(denetim_raporu_yolu));
+}
+
+// The target typed into the window reaches the page's pie title and its remaining wedge.
+TEST_F(AuditReport, TheTargetComesFromTheWindow) {
+    write_workbook({{"K1", "Ali", "01.03.2026"}, {"K2", "Can", "02.03.2026"}});
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {" -5 ", "HEDEF DURUMU: -5", "Kalan (0)"},
+        {"12.5", "HEDEF DURUMU: 100", "Kalan (98)"},
+        {"", "HEDEF DURUMU: 100", "Kalan (98)"},
+        {"+007", "HEDEF DURUMU: 7", "Kalan (5)"},
+        {"2", "HEDEF DURUMU: 2", "Kalan (0)"}};
+    for (const auto& [hedef, title, kalan] : cases) {
+        EXPECT_EQ(run(hedef), "");
+        const std::string text = testing::page_text(denetim_raporu_yolu, 1);
+        EXPECT_NE(text.find(title), std::string::npos) << hedef << "\n" << text;
+        EXPECT_NE(text.find(kalan), std::string::npos) << hedef << "\n" << text;
+        EXPECT_NE(text.find("Tamamlanan (2)"), std::string::npos) << hedef;
+    }
 }
 
 TEST_F(AuditReport, UndatedRecordsLeaveOnlyTheHeader) {

@@ -3,11 +3,11 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
-  libzip-dev libdeflate-dev libpugixml-dev libcairo2-dev libfreetype-dev fonts-liberation2 fonts-noto-color-emoji
+  libzip-dev libdeflate-dev libpugixml-dev libfreetype-dev fonts-liberation2 fonts-noto-color-emoji
   qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-openpyxl python3-aiosmtpd python3-reportlab python3-matplotlib python3-fonttools
-  poppler-utils qpdf openssl unzip zip xvfb xauth
+  poppler-utils mupdf-tools qpdf openssl unzip zip xvfb xauth
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -19,7 +19,7 @@ Range auto_range(std::optional<Range> data, const std::vector<double>& sticky) {
     Range r{d.lo - margin, d.hi + margin};
     for (const double s : sticky) {
         if (s <= data->lo && s > r.lo) r.lo = s;
-        if (s >= data->hi && s < r.hi) r.hi = s;
+        if (s >= data->hi && s < r.hi && s > r.lo) r.hi = s;
     }
     return r;
 }

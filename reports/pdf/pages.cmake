@@ -24,6 +24,7 @@ set(PAGES_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/pages)
 add_executable(reports_pdf_test
   ${PAGES_TEST_DIR}/pdf_reader.cpp
   ${PAGES_TEST_DIR}/canvas_test.cpp
+  ${PAGES_TEST_DIR}/canvas_drawing_test.cpp
   ${PAGES_TEST_DIR}/font_strip_test.cpp
   ${PAGES_TEST_DIR}/pdf_syntax_test.cpp
   ${PAGES_TEST_DIR}/text_and_names_test.cpp)

@@ -1,8 +1,31 @@
 #include "reports/pdf/pdf_file.h"
 
+#include <cstdint>
+
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {
+namespace {
+
+// The file identifier: 128 bits drawn from the file's own bytes (two 64-bit FNV-1a hashes with
+// different starting values), so that the same document always gets the same identifier and
+// a changed one a new identifier. It names the file; it is not a security measure.
+std::string file_identifier(std::string_view bytes) {
+    std::uint64_t a = 0xcbf29ce484222325ULL, b = 0x84222325cbf29ce4ULL;
+    for (const char c : bytes) {
+        a = (a ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        b = (b ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        b ^= b >> 29;
+    }
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const std::uint64_t v : {a, b}) {
+        for (int shift = 60; shift >= 0; shift -= 4) hex += digits[(v >> shift) & 0xF];
+    }
+    return hex;
+}
+
+}  // namespace
 
 PdfFile::PdfFile() {
     out_.reserve(32 * 1024);
@@ -39,6 +62,7 @@ void PdfFile::stream(int n, std::string_view dictionary, std::string_view data) 
 
 std::string PdfFile::finish(int root, int info) {
     const std::size_t xref = out_.size();
+    const std::string id = file_identifier(out_);
     out_ += "xref\n0 ";
     out_ += std::to_string(offsets_.size());
     out_ += "\n0000000000 65535 f \n";
@@ -56,7 +80,7 @@ std::string PdfFile::finish(int root, int info) {
     out_ += std::to_string(root);
     out_ += " 0 R /Info ";
     out_ += std::to_string(info);
-    out_ += " 0 R >>\nstartxref\n";
+    out_ += " 0 R /ID [<" + id + "> <" + id + ">] >>\nstartxref\n";
     out_ += std::to_string(xref);
     out_ += "\n%%EOF\n";
     return std::move(out_);

@@ -62,7 +62,7 @@ CommandResult run_command(const std::string& command) {
     return result;
 }
 
-PdfWords::PdfWords(const std::string& pdf_path) {
+PdfWords::PdfWords(const std::string& pdf_path, std::array<double, 2> origin) : origin_(origin) {
     CommandResult r = run_command("pdftotext -bbox " + quoted(pdf_path) + " -");
     if (r.status != 0) throw std::runtime_error("pdftotext failed: " + r.output);
     static const std::regex page_re(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
@@ -83,11 +83,11 @@ PdfWords::PdfWords(const std::string& pdf_path) {
 
 Phrase PdfWords::to_phrase(const Word& first, const Word& last) const {
     Phrase p;
-    p.left = first.x_min;
-    p.right = last.x_max;
+    p.left = first.x_min + origin_[0];
+    p.right = last.x_max + origin_[0];
     double box = first.y_max - first.y_min;
     p.size = box / box_per_size;
-    p.baseline = page_height_ - (first.y_max - descent_share * box);
+    p.baseline = origin_[1] + page_height_ - (first.y_max - descent_share * box);
     return p;
 }
 
@@ -138,6 +138,69 @@ Pixel pixel_at(const std::string& pdf_path, int page, double x, double y) {
         throw std::runtime_error("pdftoppm gave no image");
     }
     const auto* rgb = reinterpret_cast<const unsigned char*>(data.data() + data.size() - 3);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+namespace {
+
+std::string read_all(const std::string& path) {
+    std::string data;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return data;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+    std::fclose(f);
+    return data;
+}
+
+}  // namespace
+
+PageImage::PageImage(const std::string& pdf_path, int page, Renderer renderer, int dpi)
+    : scale_(dpi / 72.0) {
+    const std::string p = std::to_string(page);
+    CommandResult info = run_command("pdfinfo -box -f " + p + " -l " + p + " " + quoted(pdf_path));
+    static const std::regex box_re(
+        R"re(MediaBox:\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+))re");
+    std::smatch m;
+    if (!std::regex_search(info.output, m, box_re)) {
+        throw std::runtime_error("pdfinfo gave no media box: " + info.output);
+    }
+    for (int i = 0; i < 4; ++i) box_[i] = std::stod(m[i + 1]);
+    const std::string image = pdf_path + ".page.ppm";
+    const std::string r = std::to_string(dpi);
+    CommandResult drawn =
+        renderer == Renderer::poppler
+            ? run_command("pdftoppm -r " + r + " -f " + p + " -l " + p + " -singlefile " +
+                          quoted(pdf_path) + " " + quoted(pdf_path + ".page"))
+            : run_command("mutool draw -q -c rgb -r " + r + " -F pnm -o " + quoted(image) + " " +
+                          quoted(pdf_path) + " " + p);
+    if (drawn.status != 0) throw std::runtime_error("rendering failed: " + drawn.output);
+    const std::string data = read_all(image);
+    std::remove(image.c_str());
+    // Binary PPM: "P6", width, height, 255, one blank, then the pixels.
+    std::istringstream head(data);
+    std::string magic;
+    int maxval = 0;
+    head >> magic >> width_ >> height_ >> maxval;
+    if (magic != "P6" || maxval != 255 || width_ <= 0 || height_ <= 0) {
+        throw std::runtime_error("renderer gave no image");
+    }
+    const std::size_t start = static_cast<std::size_t>(head.tellg()) + 1;
+    rgb_ = data.substr(start);
+    if (rgb_.size() < static_cast<std::size_t>(width_) * height_ * 3) {
+        throw std::runtime_error("renderer gave a short image");
+    }
+}
+
+Pixel PageImage::at(double x, double y) const {
+    const int px = static_cast<int>(std::floor((x - box_[0]) * scale_));
+    const int py = static_cast<int>(std::floor((box_[3] - y) * scale_));
+    if (px < 0 || py < 0 || px >= width_ || py >= height_) {
+        throw std::out_of_range("point outside the page");
+    }
+    const auto* rgb = reinterpret_cast<const unsigned char*>(rgb_.data()) +
+                      (static_cast<std::size_t>(py) * width_ + px) * 3;
     return {rgb[0], rgb[1], rgb[2]};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reads real PDF files back with poppler-utils and qpdf, for checks of what a reader sees.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ struct Phrase {
 
 class PdfWords {
   public:
-    explicit PdfWords(const std::string& pdf_path);
+    // pdftotext measures from the page box's top-left corner; `origin` is the box's lower-left
+    // corner in page coordinates (not 0, 0 for a cropped chart page). Words keep pdftotext's
+    // coordinates; phrases are in the page's own.
+    explicit PdfWords(const std::string& pdf_path, std::array<double, 2> origin = {0, 0});
 
     std::size_t page_count() const { return pages_.size(); }
     const std::vector<Word>& words(std::size_t page) const { return pages_.at(page); }
@@ -46,6 +50,7 @@ class PdfWords {
 
   private:
     double page_height_ = 0;
+    std::array<double, 2> origin_{};
     std::vector<std::vector<Word>> pages_;
 };
 
@@ -58,6 +63,23 @@ struct Pixel {
     int r = 0, g = 0, b = 0;
 };
 Pixel pixel_at(const std::string& pdf_path, int page, double x, double y);
+// One page rendered whole, by poppler (pdftoppm) or by MuPDF (mutool draw), for sampling many
+// points; points are given in the page's own coordinates, whatever its media box.
+enum class Renderer { poppler, mupdf };
+class PageImage {
+  public:
+    PageImage(const std::string& pdf_path, int page, Renderer renderer, int dpi = 72);
+    Pixel at(double x, double y) const;
+    // The media box (x0, y0, x1, y1) as pdfinfo reads it.
+    std::array<double, 4> box() const { return {box_[0], box_[1], box_[2], box_[3]}; }
+
+  private:
+    double box_[4] = {0, 0, 0, 0};
+    double scale_ = 1;
+    int width_ = 0, height_ = 0;
+    std::string rgb_;
+};
+
 // True when every component is within `tolerance` of the colour given in fractions.
 bool near_colour(Pixel p, double r, double g, double b, int tolerance = 3);
 

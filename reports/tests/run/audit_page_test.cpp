@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -24,7 +22,6 @@ using store::Tally;
 using testing::Phrase;
 using testing::Pixel;
 
-constexpr double kPageHeight = 1008;
 // The panels' boxes (x0, y0, x1, y1) in points.
 constexpr double kLeft[2] = {72, 322.43}, kRight[2] = {397.57, 648};
 constexpr double kTop[2] = {571.2, 907.2}, kBottom[2] = {100.8, 436.8};
@@ -40,41 +37,17 @@ Tally tally_of(const std::vector<std::pair<std::string, int>>& entries) {
 }
 
 // The page rendered once at 144 dpi (two pixels a point).
-class PageImage {
-  public:
-    explicit PageImage(const std::string& pdf) {
-        const auto r = testing::run_command("pdftoppm -r 144 -singlefile " + pdf + " page");
-        std::ifstream in("page.ppm", std::ios::binary);
-        std::string magic;
-        int maxval = 0;
-        in >> magic >> width_ >> height_ >> maxval;
-        in.get();
-        data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (magic != "P6" || data_.size() < static_cast<std::size_t>(width_ * height_ * 3)) {
-            ADD_FAILURE() << "pdftoppm: " << r.output;
-            width_ = height_ = 0;
-        }
-    }
-    // The pixel under a point given in page points (origin lower left).
-    Pixel at(double x, double y) const {
-        const int px = static_cast<int>(std::floor(x * 2));
-        const int py = static_cast<int>(std::floor((kPageHeight - y) * 2));
-        if (px < 0 || py < 0 || px >= width_ || py >= height_) return {-1, -1, -1};
-        const auto* p = reinterpret_cast<const unsigned char*>(data_.data()) +
-                        (static_cast<std::size_t>(py) * width_ + px) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    // How many pixels of the row at `y` between x0 and x1 have the colour.
-    int count_in_row(double y, double x0, double x1, double r, double g, double b) const {
-        int n = 0;
-        for (double x = x0; x < x1; x += 0.5) n += testing::near_colour(at(x, y), r, g, b) ? 1 : 0;
-        return n;
-    }
+testing::PageImage render(const std::string& pdf) {
+    return testing::PageImage(pdf, 1, testing::Renderer::poppler, 144);
+}
 
-  private:
-    int width_ = 0, height_ = 0;
-    std::string data_;
-};
+// How many pixels of the row at `y` between x0 and x1 have the colour.
+int count_in_row(const testing::PageImage& page, double y, double x0, double x1, double r, double g,
+                 double b) {
+    int n = 0;
+    for (double x = x0; x < x1; x += 0.5) n += testing::near_colour(page.at(x, y), r, g, b) ? 1 : 0;
+    return n;
+}
 
 std::string describe(Pixel p) {
     return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
@@ -182,14 +155,14 @@ TEST_F(AuditPage, TextsStandWhereTheLayoutPutsThem) {
     const double dx = (last.x_min + last.x_max - first.x_min - first.x_max) / 2;
     const double dy = (first.y_min + first.y_max - last.y_min - last.y_max) / 2;
     EXPECT_NEAR(std::atan2(dy, dx) * 180 / std::numbers::pi, 45, 5);
-    EXPECT_GT(last.y_min, kPageHeight - kTop[0]);         // below the panel (y grows downwards)
+    EXPECT_GT(last.y_min, 1008 - kTop[0]);                // below the panel (y grows downwards)
     const double bar0 = kLeft[0] + 0.54 / 3.08 * 250.43;  // x range -0.54..2.54 with margins
     EXPECT_NEAR((first.x_min + last.x_max) / 2, bar0, 3);
 }
 
 TEST_F(AuditPage, ColoursOfBarsWedgesLineAndBackground) {
     write(improvers(), sample());
-    const PageImage page("audit.pdf");
+    const testing::PageImage page = render("audit.pdf");
     EXPECT_COLOUR(page.at(20, 20), 0xF9 / 255.0, 0xF9 / 255.0, 0xF9 / 255.0);
     EXPECT_COLOUR(page.at(kLeft[1] - 4, kTop[1] - 4), 1, 1, 1);  // panel background
     EXPECT_COLOUR(page.at(kLeft[0] + 0.54 / 3.08 * 250.43, 700), 0x4C / 255.0, 0xAF / 255.0,
@@ -218,11 +191,11 @@ TEST_F(AuditPage, ColoursOfBarsWedgesLineAndBackground) {
 
     // The average line: red at opacity 0.9 over white, broken into dashes across the panel.
     const double line_y = kBottom[0] + 1 / 1.4 * 336;
-    const int red = page.count_in_row(line_y, kRight[0], kRight[1], 1, 0.1, 0.1);
-    const int white = page.count_in_row(line_y, kRight[0], kRight[1], 1, 1, 1);
+    const int red = count_in_row(page, line_y, kRight[0], kRight[1], 1, 0.1, 0.1);
+    const int white = count_in_row(page, line_y, kRight[0], kRight[1], 1, 1, 1);
     EXPECT_GT(red, 250);
     EXPECT_GT(white, 100);
-    EXPECT_EQ(page.count_in_row(line_y + 3, kRight[0], kRight[1], 1, 0.1, 0.1), 0);
+    EXPECT_EQ(count_in_row(page, line_y + 3, kRight[0], kRight[1], 1, 0.1, 0.1), 0);
 }
 
 // A wedge of size 0 keeps its label and 0.0% on the direction where it begins; the other wedge
@@ -257,7 +230,7 @@ TEST_F(AuditPage, AZeroWedgeKeepsItsLabelAtTheTop) {
             EXPECT_LE(f->left, kPieX + 1) << text;
             EXPECT_GE(f->right, kPieX - 1) << text;
         }
-        const PageImage page("audit.pdf");
+        const testing::PageImage page = render("audit.pdf");
         for (double dy : {-0.5, 0.5, 0.9}) {
             EXPECT_COLOUR(page.at(kPieX + 1, kPieY + dy * kRadius), c.r / 255.0, c.g / 255.0,
                           c.b / 255.0)
@@ -285,10 +258,10 @@ TEST_F(AuditPage, EmptyPanelsAndTheAverageLine) {
         EXPECT_TRUE(words.find(0, c.box).has_value()) << c.box;
         // Two empty bar panels show the default range 0..1 (and the third its own ticks).
         EXPECT_GE(words.find_all(0, "1.0").size(), 2u) << c.box;
-        const PageImage page("audit.pdf");
+        const testing::PageImage page = render("audit.pdf");
         int red_rows = 0;
         for (double y = kBottom[0] + 2; y < kBottom[1] - 40; y += 0.5) {
-            red_rows += page.count_in_row(y, kRight[0], kRight[1], 1, 0.1, 0.1) > 50 ? 1 : 0;
+            red_rows += count_in_row(page, y, kRight[0], kRight[1], 1, 0.1, 0.1) > 50 ? 1 : 0;
         }
         EXPECT_EQ(red_rows > 0, c.line) << c.box;
     }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "reports/analysis.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "store/clock.h"
 #include "store/workbook.h"
@@ -190,6 +191,26 @@ TEST_F(AuditReport, WorkbookFailuresPrintOneLineAndWriteNothing) {
     std::filesystem::remove(store::file_path);
     expect_one_report_line(run(), "Orvelin.xlsx");
     EXPECT_FALSE(std::filesystem::exists(store::file_path));
+}
+
+// The analysis run ends with the audit step: sheet and page, before its closing box.
+TEST_F(AuditReport, TheAnalysisRunEndsWithIt) {
+    write_workbook({{"K1", "Ali", "01.03.2026"}, {"K2", "Ali", "02.03.2026"}}, {"Ali"});
+    FakeWindow w;
+    w.hedef = "10";
+    Settings settings;
+    settings.sheet_password = "1234";
+    ::testing::internal::CaptureStdout();
+    analiz_merkezi_komuta(w, settings);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().find("hatası"), std::string::npos);
+    EXPECT_TRUE(w.closed);
+    EXPECT_NE(testing::page_text(denetim_raporu_yolu, 1).find("HEDEF DURUMU: 10"),
+              std::string::npos);
+    const store::SheetTable denetim = store::read_sheet_table(store::file_path, "ogrenci_denetim");
+    EXPECT_EQ(denetim.columns, (std::vector<std::string>{"Öğrenci Adı", "Son 2 Ay Fark"}));
+    ASSERT_EQ(denetim.size(), 1u);
+    EXPECT_EQ(store::text_form(denetim.records[0][0]), "Ali");
+    EXPECT_EQ(store::text_form(denetim.records[0][1]), "2");
 }
 
 }  // namespace

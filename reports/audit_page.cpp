@@ -42,9 +42,16 @@ void gelisim_paneli(chart::Axes& ax, const store::Tally& gelisenler) {
 }
 
 void hedef_paneli(chart::Axes& ax, const AuditSummary& ozet) {
-    ax.pie({{static_cast<double>(ozet.tamamlanan),
-             "Tamamlanan (" + std::to_string(ozet.tamamlanan) + ")", chart::hex("#2E7D32")},
-            {ozet.kalan_degeri, "Kalan (" + ozet.kalan + ")", chart::hex("#FF8A80")}});
+    // Nothing done and nothing left (a target of 0 or less, no dated record): both wedges
+    // would be empty and their labels would sit on top of each other, so the circle is left
+    // out and only the title stands.
+    if (ozet.tamamlanan > 0 || ozet.kalan_degeri > 0) {
+        ax.pie({{static_cast<double>(ozet.tamamlanan),
+                 "Tamamlanan (" + std::to_string(ozet.tamamlanan) + ")", chart::hex("#2E7D32")},
+                {ozet.kalan_degeri, "Kalan (" + ozet.kalan + ")", chart::hex("#FF8A80")}});
+    } else {
+        ax.pie({});
+    }
     ax.set_title("HEDEF DURUMU: " + ozet.genel_hedef.text,
                  {.size = 12, .bold = true, .colour = {0, 0, 0}});
 }

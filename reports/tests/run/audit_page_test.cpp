@@ -239,6 +239,22 @@ TEST_F(AuditPage, AZeroWedgeKeepsItsLabelAtTheTop) {
     }
 }
 
+// Nothing done and nothing left: no wedge to draw, so only the title stands.
+TEST_F(AuditPage, NothingDoneAndNothingLeftShowsOnlyTheTitle) {
+    AuditSummary a = sample();
+    a.genel_hedef = parse_class_target("-5");
+    a.tamamlanan = 0;
+    a.kalan = "0";
+    a.kalan_degeri = 0;
+    write(improvers(), a);
+    const testing::PdfWords words("audit.pdf");
+    EXPECT_TRUE(words.find(0, "HEDEF DURUMU: -5").has_value());
+    EXPECT_TRUE(words.find_all(0, "Kalan (0)").empty());
+    EXPECT_TRUE(words.find_all(0, "0.0%").empty());
+    const testing::PageImage page = render("audit.pdf");
+    EXPECT_COLOUR(page.at(kPieX, kPieY), 0xF9 / 255.0, 0xF9 / 255.0, 0xF9 / 255.0);
+}
+
 // Empty panels, an average that is undefined (no line, "nan"), and an average that nobody
 // falls below (the line without bars).
 TEST_F(AuditPage, EmptyPanelsAndTheAverageLine) {

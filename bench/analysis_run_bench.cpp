@@ -20,8 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "bench/quiet_window.h"
 #include "common/settings.h"
-#include "common/window.h"
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
 #include "store/clock.h"
@@ -30,29 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A window that answers nothing and only notes that the run reached its end.
-class RunWindow : public orvelin::Window {
-  public:
-    bool closed = false;
-    std::string ogrenci_text() const override { return {}; }
-    std::string kitap_text() const override { return {}; }
-    std::string veli_mail_text() const override { return {}; }
-    orvelin::CalendarDate picked_date() const override { return {2026, 1, 5}; }
-    std::string hedef_text() const override { return "100"; }
-    std::string gmail_text() const override { return {}; }
-    std::string sifre_text() const override { return {}; }
-    void set_ogrenci_items(const std::vector<std::string>&) override {}
-    void set_kitap_items(const std::vector<std::string>&) override {}
-    void set_ogrenci_pick_handler(std::function<void()>) override {}
-    void set_veli_mail(const std::string&, orvelin::MailColor) override {}
-    void show_info(const std::string&, const std::string&) override {}
-    void show_warning(const std::string&, const std::string&) override {}
-    void show_error(const std::string&, const std::string&) override {}
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    void set_progress(int) override {}
-    void close_window() override { closed = true; }
-};
 
 fs::path peer_folder() {
     const char* env = std::getenv("ORVELIN_BENCH_PEERS");
@@ -111,35 +88,50 @@ const RunFolder& run_folder() {
     return folder;
 }
 
+// While it lives: the working folder is the run folder and "today" is the newest record's day.
+class InRunFolder {
+  public:
+    explicit InRunFolder(const RunFolder& folder) : old_cwd_(fs::current_path()) {
+        fs::current_path(folder.dir);
+        orvelin::store::set_clock_for_testing(
+            [] { return orvelin::store::DateTime{2026, 7, 17, 12, 0, 0}; });
+    }
+    ~InRunFolder() {
+        orvelin::store::set_clock_for_testing({});
+        fs::current_path(old_cwd_);
+    }
+
+  private:
+    fs::path old_cwd_;
+};
+
 void BM_analysis_run(benchmark::State& state) {
     const RunFolder& folder = run_folder();
     if (!folder.ready) {
         state.SkipWithError("the peers' workbook generator did not run");
         return;
     }
-    const fs::path old_cwd = fs::current_path();
-    fs::current_path(folder.dir);
-    orvelin::store::set_clock_for_testing(
-        [] { return orvelin::store::DateTime{2026, 7, 17, 12, 0, 0}; });
     orvelin::Settings settings;
     settings.sheet_password = "1234";
     double total_ms = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        folder.reset();
-        state.ResumeTiming();
-        RunWindow w;
-        const auto t0 = std::chrono::steady_clock::now();
-        orvelin::reports::analiz_merkezi_komuta(w, settings);
-        total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                        .count();
-        if (!w.closed) {
-            state.SkipWithError("the run did not reach its end");
-            break;
+    {
+        const InRunFolder in_folder(folder);
+        for (auto _ : state) {
+            state.PauseTiming();
+            folder.reset();
+            state.ResumeTiming();
+            orvelin::bench::QuietWindow w;
+            const auto t0 = std::chrono::steady_clock::now();
+            orvelin::reports::analiz_merkezi_komuta(w, settings);
+            total_ms +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            if (!w.closed) {
+                state.SkipWithError("the run did not reach its end");
+                break;
+            }
         }
     }
-    orvelin::store::set_clock_for_testing({});
-    fs::current_path(old_cwd);
     if (state.iterations() > 0 && folder.peer_ms) {
         const double ours = total_ms / static_cast<double>(state.iterations());
         state.counters["peer_ms"] = *folder.peer_ms;
@@ -156,15 +148,10 @@ void BM_audit_report(benchmark::State& state) {
         state.SkipWithError("the peers' workbook generator did not run");
         return;
     }
-    const fs::path old_cwd = fs::current_path();
-    fs::current_path(folder.dir);
-    orvelin::store::set_clock_for_testing(
-        [] { return orvelin::store::DateTime{2026, 7, 17, 12, 0, 0}; });
+    const InRunFolder in_folder(folder);
     folder.reset();
-    RunWindow w;
+    orvelin::bench::QuietWindow w;
     for (auto _ : state) orvelin::reports::genel_analiz_raporu_olustur(w);
-    orvelin::store::set_clock_for_testing({});
-    fs::current_path(old_cwd);
 }
 BENCHMARK(BM_audit_report)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -32,11 +32,14 @@ Bars bars_of(const store::Tally& t) {
     return b;
 }
 
-void gelisim_paneli(chart::Axes& ax, const store::Tally& gelisenler) {
-    estetik(ax, "EN İYİ GELİŞİM (SON 2 AY FARK)");
-    if (!gelisenler.empty()) {
-        const Bars b = bars_of(gelisenler);
-        ax.bars(b.names, b.heights, chart::hex("#4CAF50"), 0.8);
+// A bar panel of counts with the report's look: the names turned 45 degrees under the bars;
+// no bars at all when there is nothing to count.
+void bar_paneli(chart::Axes& ax, const std::string& baslik, const store::Tally& sayim,
+                chart::Rgb renk) {
+    estetik(ax, baslik);
+    if (!sayim.empty()) {
+        const Bars b = bars_of(sayim);
+        ax.bars(b.names, b.heights, renk, 0.8);
     }
     ax.set_x_label_rotation(45);
 }
@@ -54,15 +57,6 @@ void hedef_paneli(chart::Axes& ax, const AuditSummary& ozet) {
     }
     ax.set_title("HEDEF DURUMU: " + ozet.genel_hedef.text,
                  {.size = 12, .bold = true, .colour = {0, 0, 0}});
-}
-
-void kitap_paneli(chart::Axes& ax, const store::Tally& en_az_okunanlar) {
-    estetik(ax, "EN AZ OKUNAN 5 KİTAP");
-    if (!en_az_okunanlar.empty()) {
-        const Bars b = bars_of(en_az_okunanlar);
-        ax.bars(b.names, b.heights, chart::hex("#FFB74D"), 0.8);
-    }
-    ax.set_x_label_rotation(45);
 }
 
 void kritik_panel(chart::Axes& ax, const AuditSummary& ozet) {
@@ -105,9 +99,9 @@ void denetim_sayfasini_yaz(const store::Tally& gelisenler, const AuditSummary& o
     // 10% free on every side; the gaps are 0.3 of a panel's width and 0.4 of its height.
     const std::vector<chart::Axes*> p = fig.subplots(
         2, 2, {.left = 0.1, .right = 0.9, .bottom = 0.1, .top = 0.9, .wspace = 0.3, .hspace = 0.4});
-    gelisim_paneli(*p[0], gelisenler);
+    bar_paneli(*p[0], "EN İYİ GELİŞİM (SON 2 AY FARK)", gelisenler, chart::hex("#4CAF50"));
     hedef_paneli(*p[1], ozet);
-    kitap_paneli(*p[2], ozet.en_az_okunanlar);
+    bar_paneli(*p[2], "EN AZ OKUNAN 5 KİTAP", ozet.en_az_okunanlar, chart::hex("#FFB74D"));
     kritik_panel(*p[3], ozet);
 
     // The figure writes pages cropped to their drawing; this report is a whole 10 x 14 inch

@@ -4,10 +4,8 @@
 #include "reports/audit_report.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -119,26 +117,6 @@ TEST_F(AuditReport, NoRecordsKeepTheFilesOfAnEarlierRun) {
     EXPECT_EQ(file_bytes(denetim_raporu_yolu), "earlier report");
 }
 
-// A limit on the size of files this process writes, so that saving the workbook fails.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
 void expect_one_report_line(const std::string& out, const std::string& mentions = "") {
     EXPECT_EQ(out.rfind("Rapor hatası: ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
@@ -166,7 +144,7 @@ TEST_F(AuditReport, WorkbookFailuresPrintOneLineAndWriteNothing) {
     // The workbook cannot be saved (held by another program).
     std::string out;
     {
-        FileSizeLimit limit(2000);
+        testing::FileSizeLimit limit(2000);
         out = run();
     }
     expect_one_report_line(out);

@@ -1,10 +1,8 @@
 // The totals sheet, checked in the saved workbook with openpyxl.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include "reports/analysis.h"
 #include "workbook_fixture.h"
@@ -139,32 +137,12 @@ for ws in wb:
     EXPECT_EQ(before.find("ogrenci_toplam"), std::string::npos);
 }
 
-// Saving fails: the file-size limit stops the temporary file beside the workbook.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
 TEST_F(TotalsSheet, FailuresPrintALineAndKeepTheFile) {
     write_workbook({{"K", "A", ""}, {"K", "B", ""}});
     const std::string before = file_bytes(store::file_path);
     ::testing::internal::CaptureStdout();
     {
-        FileSizeLimit limit(2000);
+        testing::FileSizeLimit limit(2000);
         analiz_ve_besleme_motoru("1234");
     }
     std::string out = ::testing::internal::GetCapturedStdout();

@@ -3,7 +3,9 @@
 // read the results back (raw bytes, openpyxl).
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,27 @@ class WorkdirTest : public test_support::WorkDirTest {
         std::filesystem::remove(script);
         return output;
     }
+};
+
+// Saving fails while it lives: the limit on the size of files this process writes stops the
+// temporary file beside the workbook.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
 };
 
 }  // namespace orvelin::reports::testing

@@ -24,6 +24,7 @@
 #include "common/settings.h"
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
+#include "reports/run_fonts.h"
 #include "store/clock.h"
 #include "store/paths.h"
 
@@ -151,7 +152,8 @@ void BM_audit_report(benchmark::State& state) {
     const InRunFolder in_folder(folder);
     folder.reset();
     orvelin::bench::QuietWindow w;
-    for (auto _ : state) orvelin::reports::genel_analiz_raporu_olustur(w);
+    const orvelin::reports::pdf::ReportFonts fonts = orvelin::reports::load_run_fonts();
+    for (auto _ : state) orvelin::reports::genel_analiz_raporu_olustur(w, fonts);
 }
 BENCHMARK(BM_audit_report)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

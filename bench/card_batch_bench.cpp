@@ -25,6 +25,7 @@
 
 #include "bench/quiet_window.h"
 #include "reports/analysis.h"
+#include "reports/run_fonts.h"
 #include "store/date_time.h"
 #include "store/paths.h"
 #include "store/template.h"
@@ -125,7 +126,8 @@ void run_card_batch(benchmark::State& state, bool replacing) {
         }
         BatchWindow w;
         auto t0 = std::chrono::steady_clock::now();
-        orvelin::reports::analizi_baslat_pdf(w);
+        // The run loads its fonts once; that load is part of the batch's time.
+        orvelin::reports::analizi_baslat_pdf(w, orvelin::reports::load_run_fonts());
         total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count();
         if (!w.succeeded) {

@@ -7,12 +7,13 @@
 #include <filesystem>
 
 #include "reports/chart/tests/sample_figures.h"
-#include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 
 namespace {
 
 void BM_chart_figures(benchmark::State& state) {
-    const orvelin::reports::pdf::FontSet fonts = orvelin::reports::pdf::load_report_fonts();
+    const orvelin::reports::pdf::ReportFonts loaded = orvelin::reports::load_run_fonts();
+    const orvelin::reports::pdf::FontSet& fonts = loaded.set;
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "orvelin-chart-bench";
     std::filesystem::create_directories(dir);

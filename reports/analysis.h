@@ -5,6 +5,7 @@
 
 #include "common/settings.h"
 #include "common/window.h"
+#include "reports/pdf/report_fonts.h"
 
 namespace orvelin::reports {
 
@@ -15,12 +16,13 @@ void analiz_merkezi_komuta(Window& w, const Settings& settings);
 // Rewrites ogrenci_toplam; failures print "Excel Hatası: " + text on the console.
 void analiz_ve_besleme_motoru(const std::string& sheet_password);
 
-// The class ranking PDF and a card for every listed student. Only a failure to create the
-// card folder passes to the caller.
-void analizi_baslat_pdf(Window& w);
+// The class ranking PDF and a card for every listed student, drawn with `fonts` (a font that
+// failed to load is reported on the console first). Only a failure to create the card folder
+// passes to the caller.
+void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts);
 
 // One student's two-page card written to `dosya_yolu`; failures pass to the caller.
 void bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
-                            const std::string& hedef_text);
+                            const std::string& hedef_text, const pdf::FontSet& fonts);
 
 }  // namespace orvelin::reports

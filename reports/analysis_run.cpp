@@ -3,6 +3,7 @@
 
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
+#include "reports/run_fonts.h"
 
 namespace orvelin::reports {
 
@@ -10,15 +11,16 @@ namespace orvelin::reports {
 // leaves a step; it is not caught here, so the run ends at that point with the window open
 // and the window's event handling reports it.
 void analiz_merkezi_komuta(Window& w, const Settings& settings) {
+    const pdf::ReportFonts fonts = load_run_fonts();  // once, for every report of the run
     w.set_progress(0);
     analiz_ve_besleme_motoru(settings.sheet_password);
     w.set_progress(35);
     // Step 2, the highlight charts (yeni_pdf_analiz_raporu), is not written yet; it is called
     // here, between 35 and 70, once it exists.
     w.set_progress(70);
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, fonts);
     w.set_progress(100);
-    genel_analiz_raporu_olustur(w);
+    genel_analiz_raporu_olustur(w, fonts);
     w.show_info("Başarılı", "Analiz tamamlandı. Tüm veriler yeşil barın gücüyle işlendi!");
     w.close_window();
 }

@@ -3,9 +3,9 @@
 #include "reports/audit_report.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "common/console.h"
-#include "reports/pdf/report_fonts.h"
 #include "store/clock.h"
 #include "store/paths.h"
 #include "store/workbook.h"
@@ -25,7 +25,7 @@ store::SheetTable denetim_tablosu(const store::Tally& gelisenler) {
 
 }  // namespace
 
-void genel_analiz_raporu_olustur(const Window& w) {
+void genel_analiz_raporu_olustur(const Window& w, const pdf::ReportFonts& fonts) {
     // Every figure is built and dropped inside this call, so no chart state of an earlier
     // step can leak into the page.
     try {
@@ -39,8 +39,8 @@ void genel_analiz_raporu_olustur(const Window& w) {
         store::replace_sheet(store::file_path, "ogrenci_denetim", denetim_tablosu(gelisenler));
 
         const AuditSummary ozet = compute_audit_summary(veriler, w.hedef_text());
-        const pdf::FontSet fonts = pdf::load_report_fonts();
-        denetim_sayfasini_yaz(gelisenler, ozet, fonts, simdi, denetim_raporu_yolu);
+        if (!fonts.failure.empty()) throw std::runtime_error(fonts.failure);
+        denetim_sayfasini_yaz(gelisenler, ozet, fonts.set, simdi, denetim_raporu_yolu);
     } catch (const std::exception& e) {
         console_line(std::string("Rapor hatası: ") + e.what());
     }

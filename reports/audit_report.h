@@ -8,15 +8,17 @@
 #include "reports/audit_figures.h"
 #include "reports/chart/axes.h"
 #include "reports/pdf/font_set.h"
+#include "reports/pdf/report_fonts.h"
 #include "store/date_time.h"
 
 namespace orvelin::reports {
 
 inline constexpr const char* denetim_raporu_yolu = "Ciktilar/Genel_Analiz_Raporu.pdf";
 
-// The last step of the analysis run. Takes the class target from the window and today from
-// the store's clock. Failures print "Rapor hatası: " + text on the console; nothing passes.
-void genel_analiz_raporu_olustur(const Window& w);
+// The last step of the analysis run, drawn with the run's fonts. Takes the class target from
+// the window and today from the store's clock. Failures (a report font that did not load
+// among them) print "Rapor hatası: " + text on the console; nothing passes.
+void genel_analiz_raporu_olustur(const Window& w, const pdf::ReportFonts& fonts);
 
 // The look of the report's three bar panels: bold 10 pt title in #333333, white background,
 // 8 pt tick labels.

@@ -195,9 +195,10 @@ void ikinci_sayfa(Canvas& c, const KarneVerileri& k) {
 }  // namespace
 
 void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
-                   const store::DateTime& simdi) {
+                   const store::DateTime& simdi, const pdf::FontSet& fonts) {
     Canvas c({"Öğrenci Kitap Okuma Başarı Karnesi - " + k.ogrenci_adi, pdf::belge_yazari,
-              pdf::belge_olusturan, pdf_date_of(simdi)});
+              pdf::belge_olusturan, pdf_date_of(simdi)},
+             fonts);
     birinci_sayfa(c, k, simdi);
     c.show_page();
     ikinci_sayfa(c, k);
@@ -205,14 +206,10 @@ void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
 }
 
 void bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
-                            const std::string& hedef_text) {
-    try {
-        pdf::register_report_fonts();
-    } catch (const std::exception&) {
-        // The card says nothing here: an unregistered font fails at its first use.
-    }
+                            const std::string& hedef_text, const pdf::FontSet& fonts) {
+    // The card says nothing of fonts that failed to load: a missing one fails at its first use.
     const KarneVerileri k = karne_verilerini_hesapla(ogrenci_adi, hedef_text);
-    karne_pdf_yaz(k, dosya_yolu, store::now());
+    karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
 }
 
 }  // namespace orvelin::reports

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reports/card_figures.h"
+#include "reports/pdf/font_set.h"
 #include "store/date_time.h"
 
 namespace orvelin::reports {
@@ -11,6 +12,6 @@ namespace orvelin::reports {
 // Draws both card pages of `k` and writes them to `dosya_yolu` in one go; `simdi` is the
 // creation stamp shown on page 1 and stored as the document's creation date.
 void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
-                   const store::DateTime& simdi);
+                   const store::DateTime& simdi, const pdf::FontSet& fonts);
 
 }  // namespace orvelin::reports

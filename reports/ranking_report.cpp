@@ -46,9 +46,10 @@ Rgb sira_rengi(int sira) {
 }
 
 void siralama_raporunu_yaz(const store::Tally& sayim, const store::DateTime& simdi,
-                           const std::string& kayit_yolu_genel) {
+                           const std::string& kayit_yolu_genel, const pdf::FontSet& fonts) {
     Canvas c(
-        {"Sistem Genel Okuma Raporu", pdf::belge_yazari, pdf::belge_olusturan, pdf_date_of(simdi)});
+        {"Sistem Genel Okuma Raporu", pdf::belge_yazari, pdf::belge_olusturan, pdf_date_of(simdi)},
+        fonts);
 
     c.set_font(pdf::font_regular, 9);
     c.set_fill({0, 0, 0});
@@ -97,12 +98,8 @@ void siralama_raporunu_yaz(const store::Tally& sayim, const store::DateTime& sim
 
 }  // namespace
 
-void analizi_baslat_pdf(Window& w) {
-    try {
-        pdf::register_report_fonts();
-    } catch (const std::exception& e) {
-        console_line(std::string("Font hatası: ") + e.what());
-    }
+void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
+    if (!fonts.failure.empty()) console_line("Font hatası: " + fonts.failure);
 
     // Not guarded: a card folder that cannot be made ends the run early.
     std::filesystem::create_directories(store::karne_klasoru);
@@ -117,12 +114,13 @@ void analizi_baslat_pdf(Window& w) {
         const std::string kayit_yolu_genel = std::string(store::ciktilar_dir) + "/Genel_Analiz_" +
                                              store::format_date_time(simdi, "%d_%m_%Y_%H%M") +
                                              ".pdf";
-        siralama_raporunu_yaz(sayim, simdi, kayit_yolu_genel);
+        siralama_raporunu_yaz(sayim, simdi, kayit_yolu_genel, fonts.set);
 
         if (!liste.empty()) {
             for (const store::Cell& hucre : liste.column_at(0)) {
                 const std::string ogrenci_adi = store::text_form(hucre);
-                bireysel_karne_olustur(ogrenci_adi, karne_dosya_yolu(ogrenci_adi), w.hedef_text());
+                bireysel_karne_olustur(ogrenci_adi, karne_dosya_yolu(ogrenci_adi), w.hedef_text(),
+                                       fonts.set);
             }
         }
 

@@ -21,37 +21,29 @@ void Axes::grid(bool dashed, double opacity) {
     grid_opacity_ = opacity;
 }
 
+Axes::Series& Axes::add_series(Series::Kind kind, const std::vector<std::string>& categories,
+                               const std::vector<double>& values, Rgb colour) {
+    categories_ = categories;
+    Series& s = series_.emplace_back();
+    s.kind = kind;
+    s.values = values;
+    s.colour = colour;
+    return s;
+}
+
 void Axes::bars(const std::vector<std::string>& categories, const std::vector<double>& heights,
                 Rgb colour, double width) {
-    categories_ = categories;
-    Series s;
-    s.kind = Series::Kind::bars;
-    s.values = heights;
-    s.colour = colour;
-    s.width = width;
-    series_.push_back(std::move(s));
+    add_series(Series::Kind::bars, categories, heights, colour).width = width;
 }
 
 void Axes::line(const std::vector<std::string>& categories, const std::vector<double>& values,
                 LineStyle style) {
-    categories_ = categories;
-    Series s;
-    s.kind = Series::Kind::line;
-    s.values = values;
-    s.colour = style.colour;
-    s.line = style;
-    series_.push_back(std::move(s));
+    add_series(Series::Kind::line, categories, values, style.colour).line = style;
 }
 
 void Axes::fill_to_zero(const std::vector<std::string>& categories,
                         const std::vector<double>& values, Rgb colour, double opacity) {
-    categories_ = categories;
-    Series s;
-    s.kind = Series::Kind::area;
-    s.values = values;
-    s.colour = colour;
-    s.opacity = opacity;
-    series_.push_back(std::move(s));
+    add_series(Series::Kind::area, categories, values, colour).opacity = opacity;
 }
 
 void Axes::pie(const std::vector<PieWedge>& wedges) {

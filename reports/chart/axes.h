@@ -91,6 +91,8 @@ class Axes {
         LineStyle line;      // line
         double opacity = 1;  // area
     };
+    Series& add_series(Series::Kind kind, const std::vector<std::string>& categories,
+                       const std::vector<double>& values, Rgb colour);
     struct HLine {
         double y;
         LineStyle style;

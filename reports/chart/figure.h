@@ -3,8 +3,9 @@
 //
 // Example: a page of two panels, bars on the left and a pie on the right.
 //
-//   pdf::FontSet fonts = pdf::load_report_fonts();          // once per run
-//   chart::Figure fig(10, 6, chart::hex("#F9F9F9"), fonts);  // inches, background
+//   // The run loads the fonts once (reports/run_fonts.h) and hands fonts.set to builders.
+//   const pdf::ReportFonts fonts = load_run_fonts();
+//   chart::Figure fig(10, 6, chart::hex("#F9F9F9"), fonts.set);  // inches, background
 //   auto panels = fig.subplots(1, 2, {.left = 0.1, .right = 0.9, .wspace = 0.3});
 //   panels[0]->set_title("EN ÇOK OKUYANLAR", {.size = 11, .bold = true});
 //   panels[0]->bars({"Ali", "Ayşe"}, {4, 2}, chart::hex("#4682B4"), 0.6);

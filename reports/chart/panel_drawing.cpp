@@ -158,10 +158,15 @@ void PanelDrawing::draw(Pen& pen, const Axes& a, const Box& cell) {
         }
     }
     for (const Axes::HLine& l : a.hlines_) ye.add(l.y);
+    // A range given that has no width (or is not a number) is left to the automatic choice.
+    auto usable = [](const std::optional<std::pair<double, double>>& lim) {
+        return lim && std::isfinite(lim->first) && std::isfinite(lim->second) &&
+               lim->first != lim->second;
+    };
     const Range xr =
-        a.xlim_ ? Range{a.xlim_->first, a.xlim_->second} : auto_range(xe.data, xe.sticky);
+        usable(a.xlim_) ? Range{a.xlim_->first, a.xlim_->second} : auto_range(xe.data, xe.sticky);
     const Range yr =
-        a.ylim_ ? Range{a.ylim_->first, a.ylim_->second} : auto_range(ye.data, ye.sticky);
+        usable(a.ylim_) ? Range{a.ylim_->first, a.ylim_->second} : auto_range(ye.data, ye.sticky);
     auto px = [&](double v) { return panel.x0 + (v - xr.lo) / (xr.hi - xr.lo) * pw; };
     auto py = [&](double v) { return panel.y0 + (v - yr.lo) / (yr.hi - yr.lo) * ph; };
     auto inside = [](double v, Range r) {

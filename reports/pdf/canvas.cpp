@@ -12,7 +12,6 @@
 #include <numbers>
 
 #include "reports/pdf/file_output.h"
-#include "reports/pdf/font_registry.h"
 #include "reports/pdf/font_set.h"
 #include "reports/pdf/font_use.h"
 #include "reports/pdf/pdf_error.h"
@@ -46,12 +45,12 @@ std::string pdf_date(const PdfDate& t) {
     return out + text;
 }
 
-// Every number that reaches the page goes through here first: a value that is not finite
-// would otherwise be written as something else, silently.
+// Every number that reaches the page goes through here first: a value that is not finite, or
+// beyond what the number writer keeps, would otherwise be written as something else, silently.
 void finite(const char* operation, std::initializer_list<double> values) {
     for (const double v : values) {
-        if (!std::isfinite(v)) {
-            throw PdfError(std::string("PDF çiziminde sonlu olmayan sayı: ") + operation);
+        if (!std::isfinite(v) || std::fabs(v) >= 1e12) {
+            throw PdfError(std::string("PDF çiziminde yazılamayan sayı: ") + operation);
         }
     }
 }
@@ -76,11 +75,8 @@ struct Canvas::State {
     int font_number = 0;
 };
 
-Canvas::Canvas(DocumentInfo info, const FontSet& fonts) : Canvas(std::move(info)) {
-    font_set_ = &fonts;
-}
-
-Canvas::Canvas(DocumentInfo info) : info_(std::move(info)), state_(std::make_unique<State>()) {
+Canvas::Canvas(DocumentInfo info, const FontSet& fonts)
+    : info_(std::move(info)), font_set_(fonts), state_(std::make_unique<State>()) {
     page_.reserve(4096);
     reset_state();
 }
@@ -150,8 +146,7 @@ void Canvas::set_stroke_opacity(double a) {
 void Canvas::set_font(const std::string& name, double size) {
     check();
     finite("set_font", {size});
-    std::shared_ptr<const TrueTypeFont> face =
-        font_set_ != nullptr ? font_set_->find(name) : registered_font(name);
+    std::shared_ptr<const TrueTypeFont> face = font_set_.find(name);
     if (face == nullptr) throw PdfError("Yazı tipi kayıtlı değil: " + name);
     std::size_t i = 0;
     while (i < fonts_.size() && fonts_[i]->font() != face.get()) ++i;

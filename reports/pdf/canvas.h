@@ -50,8 +50,6 @@ class Canvas {
 
     // Fonts are looked up by name in `fonts`, which must outlive the canvas.
     Canvas(DocumentInfo info, const FontSet& fonts);
-    // Fonts are looked up among the process-wide registered fonts (font_registry.h).
-    explicit Canvas(DocumentInfo info);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -132,7 +130,7 @@ class Canvas {
     void reset_state();
 
     DocumentInfo info_;
-    const FontSet* font_set_ = nullptr;            // null: the registered fonts
+    const FontSet& font_set_;
     std::vector<std::unique_ptr<FontUse>> fonts_;  // in order of first use: /F1, /F2, ...
     struct Page {
         std::string content;

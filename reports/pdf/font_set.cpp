@@ -3,8 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 
 #include "reports/pdf/file_output.h"
 #include "reports/pdf/pdf_error.h"
@@ -26,6 +28,10 @@ FT_Library freetype() {
 }
 
 std::string read_font_file(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(utf8_path(path), ec)) {
+        throw PdfError("Yazı tipi dosyası bulunamadı: " + path);
+    }
     std::ifstream in(utf8_path(path), std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');

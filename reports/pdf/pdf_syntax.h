@@ -7,7 +7,8 @@
 namespace orvelin::reports::pdf::syntax {
 
 // `v` with at most `decimals` (0 to 6) decimals and no trailing zeros ("12.5", "0", "-3.142").
-// Values that are not finite or beyond +-1e12 are written as 0.
+// Values that are not finite or beyond +-1e12 are written as 0; the canvas refuses them before
+// they get here.
 void number(std::string& out, double v, int decimals = 3);
 
 // Each code point of the UTF-8 text `text` (stray bytes read as U+FFFD), in order.

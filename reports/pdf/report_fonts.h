@@ -1,6 +1,7 @@
 #pragma once
 // The three report fonts and the lines every report page shares.
 
+#include <functional>
 #include <string>
 
 #include "reports/pdf/font_set.h"
@@ -11,18 +12,18 @@ inline constexpr const char* font_regular = "Arial-Custom";
 inline constexpr const char* font_bold = "Arial-Bold-Custom";
 inline constexpr const char* font_plain = "Arial";
 
-// Registers Arial-Custom (font/arial.ttf), Arial-Bold-Custom (font/arialbd.ttf) and Arial
-// (font/arial.ttf), found through kaynak_yolu, in that order. The first failure throws and
-// the remaining fonts are not registered.
-void register_report_fonts();
+// The report fonts of one run: those that could be loaded, and the text of the first failure
+// ("" when every font loaded). Builders draw with `set`; a font missing from it fails the
+// drawing at its first use.
+struct ReportFonts {
+    FontSet set;
+    std::string failure;
+};
 
-// The three report fonts under those names, loaded from the resource folder (or the folder
-// set for testing), or from `folder`. Throws PdfError naming the first file that fails.
-FontSet load_report_fonts();
-FontSet load_report_fonts(const std::string& folder);
-
-// Looks for the font files in `folder` instead of the resource folder ("" restores it).
-void set_report_font_folder_for_testing(const std::string& folder);
+// Loads Arial-Custom (font/arial.ttf), Arial-Bold-Custom (font/arialbd.ttf) and Arial
+// (font/arial.ttf) in that order, each file found through `locate` (a relative resource path
+// to a full path). The first failure stops the loading; the fonts before it stay.
+ReportFonts load_report_fonts(const std::function<std::string(const std::string&)>& locate);
 
 // Foot lines of the reports.
 inline constexpr const char* telif_satiri =

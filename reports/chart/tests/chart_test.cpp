@@ -13,6 +13,7 @@
 #include "reports/chart/tests/sample_figures.h"
 #include "reports/chart/ticks.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "tests/support/work_dir.h"
 
@@ -24,8 +25,8 @@ using chart::hex;
 class ChartTest : public test_support::WorkDirTest {
   protected:
     static const pdf::FontSet& fonts() {
-        static const pdf::FontSet set = pdf::load_report_fonts();
-        return set;
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded.set;
     }
     // The union of the boxes (page coordinates, y up) of all words whose centre lies in the
     // given box: a turned label comes back from pdftotext in pieces.
@@ -298,6 +299,7 @@ TEST_F(ChartTest, TextTheFontLacksAndValuesThatAreNotNumbersStillMakeAPage) {
     a.bars({name, "Ece"}, {std::nan(""), 2}, hex("#A5D6A7"));
     a.hline(std::nan(""), {.colour = hex("#FF0000"), .dashed = true}, "Ort: nan");
     a.legend(7);
+    a.set_ylim(0, std::nan(""));  // an average that does not exist: the automatic range
     chart::Figure empty(6, 4, hex("#F9F9F9"), fonts());
     empty.subplots(1, 1)[0]->line({}, {}, {});
     ASSERT_NO_THROW(fig.save("eksik.pdf"));

@@ -7,13 +7,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <tuple>
 #include <regex>
+#include <tuple>
 
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/font_set.h"
 #include "reports/pdf/pdf_error.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "tests/support/work_dir.h"
 
@@ -26,8 +27,8 @@ using pdf::PdfError;
 class CanvasDrawingTest : public test_support::WorkDirTest {
   protected:
     static const pdf::FontSet& fonts() {
-        static const pdf::FontSet set = pdf::load_report_fonts();
-        return set;
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded.set;
     }
     static pdf::DocumentInfo info(int offset = 0) {
         return {"Çizim", "Yazar", "Oluşturan", {2026, 3, 5, 9, 7, 0, offset}};
@@ -232,7 +233,7 @@ TEST_F(CanvasDrawingTest, TextIsAnchoredByItsFontBox) {
     }
 }
 
-TEST_F(CanvasDrawingTest, ANumberThatIsNotFiniteIsRefusedNamingTheOperation) {
+TEST_F(CanvasDrawingTest, ANumberThatCannotBeWrittenIsRefusedNamingTheOperation) {
     const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
     const std::pair<const char*, std::function<void(Canvas&)>> cases[] = {
         {"line", [&](Canvas& c) { c.line(0, nan, 1, 1); }},
@@ -259,6 +260,7 @@ TEST_F(CanvasDrawingTest, ANumberThatIsNotFiniteIsRefusedNamingTheOperation) {
         {"set_page_box", [&](Canvas& c) { c.set_page_box(0, 0, inf, 1); }},
         {"text", [&](Canvas& c) { c.text_left(nan, 0, "x"); }},
         {"set_font", [&](Canvas& c) { c.set_font(pdf::font_regular, inf); }},
+        {"line", [&](Canvas& c) { c.line(0, 0, 1e13, 1); }},  // finite, but beyond the writer
     };
     for (const auto& [operation, draw] : cases) {
         Canvas c(info(), fonts());

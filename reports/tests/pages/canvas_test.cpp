@@ -10,9 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "reports/pdf/font_registry.h"
+#include "common/resources.h"
 #include "reports/pdf/pdf_error.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "store/clock.h"
 #include "tests/support/work_dir.h"
@@ -27,9 +28,9 @@ constexpr double H = Canvas::height;
 
 class CanvasTest : public test_support::WorkDirTest {
   protected:
-    void SetUp() override {
-        test_support::WorkDirTest::SetUp();
-        pdf::register_report_fonts();
+    static const pdf::FontSet& fonts() {
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded.set;
     }
     static pdf::DocumentInfo info() {
         return {"Başlık ğüşıöç", "Yazar", "Oluşturan", {2026, 3, 5, 9, 7, 0}};
@@ -39,7 +40,7 @@ class CanvasTest : public test_support::WorkDirTest {
 TEST_F(CanvasTest, AnchorsTextByItsBaselineAtLeftRightAndCentre) {
     double w_left = 0, w_right = 0, w_centre = 0;
     {
-        Canvas c(info());
+        Canvas c(info(), fonts());
         c.set_font(pdf::font_regular, 12);
         c.text_left(100, 700, "Sol kenar");
         w_left = c.text_width("Sol kenar");
@@ -77,7 +78,7 @@ TEST_F(CanvasTest, AnchorsTextByItsBaselineAtLeftRightAndCentre) {
 }
 
 TEST_F(CanvasTest, BoldIsMeasuredWiderThanRegular) {
-    Canvas c(info());
+    Canvas c(info(), fonts());
     c.set_font(pdf::font_regular, 11);
     double regular = c.text_width("Öğrenci Verisi");
     c.set_font(pdf::font_bold, 11);
@@ -87,7 +88,7 @@ TEST_F(CanvasTest, BoldIsMeasuredWiderThanRegular) {
 
 TEST_F(CanvasTest, TurkishLettersPrintAndCopyFromEmbeddedSubsets) {
     {
-        Canvas c(info());
+        Canvas c(info(), fonts());
         c.set_font(pdf::font_regular, 12);
         c.text_left(60, 700, "ğüşıöç İĞÜŞÖÇ Iı");
         c.set_font(pdf::font_bold, 12);
@@ -119,7 +120,7 @@ TEST_F(CanvasTest, TurkishLettersPrintAndCopyFromEmbeddedSubsets) {
 
 TEST_F(CanvasTest, BytesThatAreNotUtf8PrintAsReplacementCharacters) {
     {
-        Canvas c(info());
+        Canvas c(info(), fonts());
         c.set_font(pdf::font_regular, 12);
         c.text_left(60, 700,
                     "A\xFF"
@@ -139,7 +140,7 @@ TEST_F(CanvasTest, BytesThatAreNotUtf8PrintAsReplacementCharacters) {
 TEST_F(CanvasTest, CharactersTheFontLacksCopyOutAsThemselves) {
     const std::string text = "Ali \xF0\x9F\x98\x80 \xE4\xB8\xAD \xE5\x9B\xBD Ğ";
     {
-        Canvas c(info());
+        Canvas c(info(), fonts());
         c.set_font(pdf::font_regular, 12);
         c.text_left(60, 700, text);
         c.save("eksik.pdf");
@@ -150,7 +151,7 @@ TEST_F(CanvasTest, CharactersTheFontLacksCopyOutAsThemselves) {
 
 TEST_F(CanvasTest, FillStrokeAndWidthStayUntilChangedAndResetOnANewPage) {
     {
-        Canvas c(info());
+        Canvas c(info(), fonts());
         c.set_fill({1, 0, 0});
         c.set_stroke({0, 0, 1});
         c.set_line_width(6);
@@ -176,7 +177,7 @@ TEST_F(CanvasTest, FillStrokeAndWidthStayUntilChangedAndResetOnANewPage) {
 }
 
 TEST_F(CanvasTest, TextNeedsAFontSelectedOnItsOwnPage) {
-    Canvas c(info());
+    Canvas c(info(), fonts());
     EXPECT_THROW(c.text_left(10, 10, "x"), PdfError);
     c.set_font(pdf::font_regular, 10);
     c.text_left(10, 10, "x");
@@ -195,22 +196,33 @@ TEST_F(CanvasTest, TextNeedsAFontSelectedOnItsOwnPage) {
     }
 }
 
-TEST_F(CanvasTest, RegisteringAFontThatCannotBeLoadedNamesTheFile) {
+TEST_F(CanvasTest, AFontThatCannotBeLoadedIsNamedAndLeavesTheSetWithoutIt) {
     { std::ofstream("bozuk.ttf") << "not a font"; }
+    pdf::FontSet set;
     for (std::string path : {std::string("eksik.ttf"), std::string("bozuk.ttf")}) {
         try {
-            pdf::register_font("Deneme", path);
+            set.add("Deneme", path);
             FAIL() << path;
         } catch (const PdfError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
-        EXPECT_EQ(pdf::registered_font("Deneme"), nullptr);
+        EXPECT_EQ(set.find("Deneme"), nullptr);
     }
+    // The report fonts stop at the first file that fails and say which.
+    const pdf::ReportFonts partial = pdf::load_report_fonts([](const std::string& relative) {
+        return relative == "font/arialbd.ttf" ? std::string("bozuk.ttf") : kaynak_yolu(relative);
+    });
+    EXPECT_NE(partial.set.find(pdf::font_regular), nullptr);
+    EXPECT_EQ(partial.set.find(pdf::font_bold), nullptr);
+    EXPECT_EQ(partial.set.find(pdf::font_plain), nullptr);
+    EXPECT_NE(partial.failure.find("bozuk.ttf"), std::string::npos) << partial.failure;
+    // One file named twice is loaded once and shared.
+    EXPECT_EQ(fonts().find(pdf::font_regular), fonts().find(pdf::font_plain));
 }
 
 TEST_F(CanvasTest, MetadataAndCreationDateFollowTheGivenClockSoFilesCompare) {
     for (const char* name : {"m1.pdf", "m2.pdf"}) {
-        Canvas c(info());
+        Canvas c(info(), fonts());
         c.set_font(pdf::font_regular, 10);
         c.text_left(60, 60, "aynı");
         c.save(name);
@@ -225,7 +237,7 @@ TEST_F(CanvasTest, MetadataAndCreationDateFollowTheGivenClockSoFilesCompare) {
 }
 
 TEST_F(CanvasTest, SaveWritesOnceAndLeavesNothingBehindOnFailure) {
-    Canvas c(info());
+    Canvas c(info(), fonts());
     c.set_font(pdf::font_regular, 10);
     c.text_left(60, 60, "x");
     EXPECT_FALSE(std::filesystem::exists("out.pdf"));  // nothing before the save
@@ -236,7 +248,7 @@ TEST_F(CanvasTest, SaveWritesOnceAndLeavesNothingBehindOnFailure) {
     // A folder that is missing, and a folder standing where the file should go.
     std::filesystem::create_directory("klasor.pdf");
     for (const char* target : {"yok/out.pdf", "klasor.pdf"}) {
-        Canvas d(info());
+        Canvas d(info(), fonts());
         d.set_font(pdf::font_regular, 10);
         d.text_left(60, 60, "x");
         try {
@@ -257,7 +269,7 @@ TEST_F(CanvasTest, SaveWritesOnceAndLeavesNothingBehindOnFailure) {
 
 TEST_F(CanvasTest, AFileNameAtTheLengthLimitIsWritten) {
     const std::string name = std::string(245, 'a') + "_Karne.pdf";  // 255 bytes
-    Canvas c(info());
+    Canvas c(info(), fonts());
     c.set_font(pdf::font_regular, 10);
     c.text_left(60, 60, "x");
     c.save(name);

@@ -8,7 +8,6 @@
 
 #include "reports/analysis.h"
 #include "reports/card_figures.h"
-#include "reports/pdf/font_registry.h"
 #include "reports/pdf/pdf_error.h"
 #include "reports/tests/pages/pages_fixture.h"
 
@@ -45,7 +44,7 @@ class CardPagesTest : public PagesTest {};
 
 TEST_F(CardPagesTest, PageOneShowsEveryTextWhereAndHowTheLayoutSays) {
     KarneVerileri k = sample_figures();
-    karne_pdf_yaz(k, "kart.pdf", stamp);
+    karne_pdf_yaz(k, "kart.pdf", stamp, fonts().set);
     PdfWords pdf("kart.pdf");
     ASSERT_EQ(pdf.page_count(), 2u);
     const double h0 = bar_height(3, 7), h1 = bar_height(1.15, 7), h2 = 130;
@@ -86,7 +85,7 @@ TEST_F(CardPagesTest, PageOneShowsEveryTextWhereAndHowTheLayoutSays) {
 }
 
 TEST_F(CardPagesTest, BarsRiseToTheirValueOverTheLargestCount) {
-    karne_pdf_yaz(sample_figures(), "kart.pdf", stamp);
+    karne_pdf_yaz(sample_figures(), "kart.pdf", stamp, fonts().set);
     struct Bar {
         double left, height, r, g, b;
     };
@@ -105,7 +104,7 @@ TEST_F(CardPagesTest, BarsRiseToTheirValueOverTheLargestCount) {
 }
 
 TEST_F(CardPagesTest, PageTwoShowsTheMonthlyChart) {
-    karne_pdf_yaz(sample_figures(), "kart.pdf", stamp);
+    karne_pdf_yaz(sample_figures(), "kart.pdf", stamp, fonts().set);
     PdfWords pdf("kart.pdf");
     std::vector<Placed> expected = {
         {"AYLIK OKUMA GELİŞİM ANALİZİ", Anchor::centre, W / 2, H - 80, Face::bold, 18},
@@ -139,7 +138,7 @@ TEST_F(CardPagesTest, PageTwoShowsTheMonthlyChart) {
 TEST_F(CardPagesTest, WithoutNoteNothingStandsBelowTheBarNames) {
     KarneVerileri k = sample_figures();
     k.not_var = false;
-    karne_pdf_yaz(k, "kart.pdf", stamp);
+    karne_pdf_yaz(k, "kart.pdf", stamp, fonts().set);
     PdfWords pdf("kart.pdf");
     EXPECT_NEAR(lowest_baseline(pdf, 0), 330, 0.5);
     EXPECT_TRUE(near_colour(pixel_at("kart.pdf", 1, 300, 160), 1, 1, 1));
@@ -148,7 +147,7 @@ TEST_F(CardPagesTest, WithoutNoteNothingStandsBelowTheBarNames) {
 TEST_F(CardPagesTest, AOneLineCommentLeavesTheSecondLineEmpty) {
     KarneVerileri k = sample_figures();
     k.yorum = "Yıl sonu hedefini tam isabetle yakaladın. Tebrikler!";
-    karne_pdf_yaz(k, "kart.pdf", stamp);
+    karne_pdf_yaz(k, "kart.pdf", stamp, fonts().set);
     PdfWords pdf("kart.pdf");
     expect_placed(pdf, 0, {k.yorum, Anchor::left, 175, 105, Face::regular, 10});
     EXPECT_NEAR(lowest_baseline(pdf, 0), 105, 0.5);
@@ -159,7 +158,7 @@ TEST_F(CardPagesTest, CardWithoutAnyRecordInTheClassDrawsFlatBars) {
     k.ogrenci_adi = "Can";
     k.max_val = 1;
     k.ay_adlari = sample_figures().ay_adlari;
-    karne_pdf_yaz(k, "kart.pdf", stamp);
+    karne_pdf_yaz(k, "kart.pdf", stamp, fonts().set);
     PdfWords pdf("kart.pdf");
     expect_all_placed(pdf, 0,
                       {
@@ -181,9 +180,10 @@ TEST_F(CardPagesTest, CardWithoutAnyRecordInTheClassDrawsFlatBars) {
 TEST_F(CardPagesTest, ACardIsWrittenWhollyOrNotAtAll) {
     std::filesystem::create_directory("karneler");
     { std::ofstream("karneler/Ali_Karne.pdf") << "eski"; }
-    EXPECT_THROW(karne_pdf_yaz(sample_figures(), "yok/Ali_Karne.pdf", stamp), pdf::PdfError);
+    EXPECT_THROW(karne_pdf_yaz(sample_figures(), "yok/Ali_Karne.pdf", stamp, fonts().set),
+                 pdf::PdfError);
     EXPECT_FALSE(std::filesystem::exists("yok"));
-    karne_pdf_yaz(sample_figures(), "karneler/Ali_Karne.pdf", stamp);
+    karne_pdf_yaz(sample_figures(), "karneler/Ali_Karne.pdf", stamp, fonts().set);
     EXPECT_EQ(run_command("qpdf --check karneler/Ali_Karne.pdf").status, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("karneler"),
                             std::filesystem::directory_iterator()),
@@ -206,7 +206,7 @@ std::vector<Record> class_of_twenty() {
 TEST_F(CardPagesTest, BuildsTheCardFromTheWorkbook) {
     store::set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
     write_workbook(class_of_twenty());
-    bireysel_karne_olustur("Ali Yilmaz", "Ciktilar/ali.pdf", "100");
+    bireysel_karne_olustur("Ali Yilmaz", "Ciktilar/ali.pdf", "100", fonts().set);
     PdfWords pdf("Ciktilar/ali.pdf");
     expect_all_placed(
         pdf, 0,
@@ -227,7 +227,7 @@ TEST_F(CardPagesTest, BuildsTheCardFromTheWorkbook) {
     EXPECT_TRUE(near_colour(pixel_at("Ciktilar/ali.pdf", 2, 84, 478), 1, 1, 1));
 
     store::set_clock_for_testing([] { return store::DateTime{2026, 1, 31, 12, 0, 0}; });
-    bireysel_karne_olustur("Ali Yilmaz", "Ciktilar/ali.pdf", "100");
+    bireysel_karne_olustur("Ali Yilmaz", "Ciktilar/ali.pdf", "100", fonts().set);
     PdfWords later("Ciktilar/ali.pdf");
     expect_placed(later, 1, {"Feb", Anchor::centre, 80, 400, Face::bold, 9});
     expect_placed(later, 1, {"Jan", Anchor::centre, 520, 400, Face::bold, 9});
@@ -235,7 +235,7 @@ TEST_F(CardPagesTest, BuildsTheCardFromTheWorkbook) {
 
 TEST_F(CardPagesTest, AListedStudentWithoutRecordsGetsACardWithRankZero) {
     write_workbook(class_of_twenty());
-    bireysel_karne_olustur("Zeynep", "Ciktilar/z.pdf", "");
+    bireysel_karne_olustur("Zeynep", "Ciktilar/z.pdf", "", fonts().set);
     PdfWords pdf("Ciktilar/z.pdf");
     expect_all_placed(pdf, 0,
                       {
@@ -248,13 +248,13 @@ TEST_F(CardPagesTest, AListedStudentWithoutRecordsGetsACardWithRankZero) {
     EXPECT_NEAR(lowest_baseline(pdf, 0), 330, 0.5);  // empty target: no note
 }
 
-TEST_F(CardPagesTest, FontsThatCannotBeRegisteredFailTheCardSilentlyAtFirstUse) {
+TEST_F(CardPagesTest, FontsThatCannotBeLoadedFailTheCardSilentlyAtFirstUse) {
     write_workbook(class_of_twenty());
-    pdf::forget_registered_fonts_for_testing();
-    pdf::set_report_font_folder_for_testing(dir().string() + "/yok");
+    const pdf::ReportFonts none = pdf::load_report_fonts(
+        [&](const std::string& relative) { return dir().string() + "/yok/" + relative; });
     ::testing::internal::CaptureStdout();
     try {
-        bireysel_karne_olustur("Can", "Ciktilar/can.pdf", "100");
+        bireysel_karne_olustur("Can", "Ciktilar/can.pdf", "100", none.set);
         ADD_FAILURE() << "card without fonts";
     } catch (const pdf::PdfError& e) {
         EXPECT_NE(std::string(e.what()).find("Arial-Custom"), std::string::npos) << e.what();
@@ -265,7 +265,7 @@ TEST_F(CardPagesTest, FontsThatCannotBeRegisteredFailTheCardSilentlyAtFirstUse) 
 
 TEST_F(CardPagesTest, AWorkbookThatCannotBeReadFailsBeforeAnythingIsWritten) {
     { std::ofstream(store::file_path) << "not a workbook"; }
-    EXPECT_ANY_THROW(bireysel_karne_olustur("Can", "Ciktilar/can.pdf", "100"));
+    EXPECT_ANY_THROW(bireysel_karne_olustur("Can", "Ciktilar/can.pdf", "100", fonts().set));
     EXPECT_FALSE(std::filesystem::exists("Ciktilar/can.pdf"));
 }
 

@@ -20,6 +20,7 @@
 #include "reports/pdf/pdf_error.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/pdf/truetype_font.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "tests/support/work_dir.h"
 
@@ -97,9 +98,9 @@ class EmbeddedSubsetTest : public test_support::WorkDirTest {};
 
 // fontTools (Debian's python3-fonttools) reads every font file embedded in the PDF.
 TEST_F(EmbeddedSubsetTest, SubsetsCarryNoHintingAndTurkishStillCopies) {
-    pdf::register_report_fonts();
+    const pdf::ReportFonts fonts = load_run_fonts();
     {
-        pdf::Canvas c({"", "", "", {2026, 3, 5, 9, 7, 0}});
+        pdf::Canvas c({"", "", "", {2026, 3, 5, 9, 7, 0}}, fonts.set);
         c.set_font(pdf::font_regular, 12);
         c.text_left(60, 700, "ğüşıöç İĞÜŞÖÇ Iı © 1.2");
         c.set_font(pdf::font_bold, 22);

@@ -12,6 +12,7 @@
 
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/class_workbook.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "store/clock.h"
@@ -39,15 +40,11 @@ class PagesTest : public test_support::WorkDirTest {
   protected:
     void SetUp() override {
         test_support::WorkDirTest::SetUp();
-        pdf::set_report_font_folder_for_testing("");
-        pdf::register_report_fonts();
         store::set_clock_for_testing([] { return store::DateTime{2026, 3, 5, 9, 7, 0}; });
         std::filesystem::create_directory(store::ciktilar_dir);
     }
     void TearDown() override {
         store::set_clock_for_testing({});
-        pdf::set_report_font_folder_for_testing("");
-        pdf::register_report_fonts();
         test_support::WorkDirTest::TearDown();
     }
 
@@ -63,9 +60,15 @@ class PagesTest : public test_support::WorkDirTest {
         write_class_workbook(records, rows);
     }
 
+    // The report fonts, loaded once for all page tests as a run loads them.
+    static const pdf::ReportFonts& fonts() {
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded;
+    }
+
     // Width of `text` in the given face and size, as the canvas measures it.
     static double width_of(const std::string& text, Face face, double size) {
-        pdf::Canvas c({"", "", "", {}});
+        pdf::Canvas c({"", "", "", {}}, fonts().set);
         c.set_font(face == Face::bold ? pdf::font_bold : pdf::font_regular, size);
         return c.text_width(text);
     }

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "reports/analysis.h"
-#include "reports/pdf/font_registry.h"
 #include "reports/tests/pages/pages_fixture.h"
 #include "tests/support/fake_window.h"
 
@@ -50,7 +49,7 @@ TEST_F(RankingReportTest, TwentySixStudentsFillPageOneAndStartPageTwo) {
     }
     write_workbook(records_for(counts));
     FakeWindow w;
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, fonts());
     ASSERT_EQ(w.boxes, std::vector<orvelin::testing::Box>{success});
 
     PdfWords pdf(ranking_file);
@@ -85,7 +84,7 @@ TEST_F(RankingReportTest, TwentySixStudentsFillPageOneAndStartPageTwo) {
 TEST_F(RankingReportTest, RowsAreFilledByDenseRank) {
     write_workbook(records_for({{"Ali", 5}, {"Can", 5}, {"Deniz", 4}, {"Ece", 2}, {"Fatih", 1}}));
     FakeWindow w;
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, fonts());
     ASSERT_EQ(w.boxes, std::vector<orvelin::testing::Box>{success});
     struct Fill {
         double r, g, b;
@@ -108,7 +107,7 @@ TEST_F(RankingReportTest, WritesACardForEveryListedStudentInOrder) {
     write_workbook(records_for({{"Ali", 2}, {"Kayıtsız Değil", 1}}),
                    {"Ali", std::nullopt, "Zeynep", "Ali"});
     FakeWindow w;
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, fonts());
     ASSERT_EQ(w.boxes, std::vector<orvelin::testing::Box>{success});
     EXPECT_EQ(files_below("Ciktilar"),
               (std::set<std::string>{"Orvelin.xlsx", "Genel_Analiz_05_03_2026_0907.pdf",
@@ -124,7 +123,7 @@ TEST_F(RankingReportTest, WritesACardForEveryListedStudentInOrder) {
 TEST_F(RankingReportTest, AnEmptyLogGivesOnePageWithoutRowsAndTheCardsStillRun) {
     write_workbook({}, {"Ali"});
     FakeWindow w;
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, fonts());
     ASSERT_EQ(w.boxes, std::vector<orvelin::testing::Box>{success});
     PdfWords pdf(ranking_file);
     ASSERT_EQ(pdf.page_count(), 1u);
@@ -144,7 +143,7 @@ TEST_F(RankingReportTest, ANameThatCannotBeAFileNameFailsThatCardAndWritesNothin
         std::filesystem::create_directory(store::ciktilar_dir);
         write_workbook(records_for({{"Ali", 1}, {"Can", 1}}), {"Ali", bad, "Can"});
         FakeWindow w;
-        analizi_baslat_pdf(w);
+        analizi_baslat_pdf(w, fonts());
         ASSERT_EQ(w.boxes.size(), 1u);
         EXPECT_EQ(w.boxes[0].kind, BoxKind::error);
         EXPECT_EQ(w.boxes[0].title, "Hata");
@@ -158,13 +157,13 @@ TEST_F(RankingReportTest, ANameThatCannotBeAFileNameFailsThatCardAndWritesNothin
     }
 }
 
-TEST_F(RankingReportTest, AFontThatCannotBeRegisteredIsPrintedAndFailsTheReport) {
+TEST_F(RankingReportTest, AFontThatCannotBeLoadedIsPrintedAndFailsTheReport) {
     write_workbook(records_for({{"Ali", 1}}), {"Ali"});
-    pdf::forget_registered_fonts_for_testing();
-    pdf::set_report_font_folder_for_testing(dir().string() + "/yok");
+    const pdf::ReportFonts none = pdf::load_report_fonts(
+        [&](const std::string& relative) { return dir().string() + "/yok/" + relative; });
     FakeWindow w;
     ::testing::internal::CaptureStdout();
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, none);
     std::string console = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(console, "Font hatası: Yazı tipi dosyası bulunamadı: " + dir().string() +
                            "/yok/font/arial.ttf\n");
@@ -178,7 +177,7 @@ TEST_F(RankingReportTest, AFontThatCannotBeRegisteredIsPrintedAndFailsTheReport)
 TEST_F(RankingReportTest, AWorkbookThatCannotBeReadShowsTheErrorAndWritesNoReport) {
     { std::ofstream(store::file_path) << "bozuk"; }
     FakeWindow w;
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, fonts());
     ASSERT_EQ(w.boxes.size(), 1u);
     EXPECT_EQ(w.boxes[0].title, "Hata");
     EXPECT_EQ(w.boxes[0].text.rfind("Analiz hatası: ", 0), 0u);
@@ -190,7 +189,7 @@ TEST_F(RankingReportTest, ACardFolderThatCannotBeMadePassesToTheCaller) {
     write_workbook(records_for({{"Ali", 1}}), {"Ali"});
     { std::ofstream("Ciktilar/karneler") << "bir dosya"; }
     FakeWindow w;
-    EXPECT_ANY_THROW(analizi_baslat_pdf(w));
+    EXPECT_ANY_THROW(analizi_baslat_pdf(w, fonts()));
     EXPECT_TRUE(w.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(ranking_file));
 }
@@ -198,9 +197,9 @@ TEST_F(RankingReportTest, ACardFolderThatCannotBeMadePassesToTheCaller) {
 TEST_F(RankingReportTest, ASecondRunInTheSameMinuteReplacesTheReport) {
     write_workbook(records_for({{"Ali", 1}}));
     FakeWindow w;
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, fonts());
     write_workbook(records_for({{"Ali", 1}, {"Can", 3}}));
-    analizi_baslat_pdf(w);
+    analizi_baslat_pdf(w, fonts());
     EXPECT_EQ(files_below("Ciktilar"),
               (std::set<std::string>{"Orvelin.xlsx", "Genel_Analiz_05_03_2026_0907.pdf"}));
     EXPECT_TRUE(PdfWords(ranking_file).find(0, "3 Kitap"));

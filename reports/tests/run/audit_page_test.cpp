@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "reports/audit_report.h"
-#include "reports/pdf/report_fonts.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "tests/support/work_dir.h"
 
@@ -59,8 +59,8 @@ std::string describe(Pixel p) {
 class AuditPage : public test_support::WorkDirTest {
   protected:
     static const pdf::FontSet& fonts() {
-        static const pdf::FontSet set = pdf::load_report_fonts();
-        return set;
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded.set;
     }
     static void write(const Tally& gelisenler, const AuditSummary& a) {
         denetim_sayfasini_yaz(gelisenler, a, fonts(), {2026, 3, 15, 9, 7, 0}, "audit.pdf");

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "reports/analysis.h"
+#include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "store/clock.h"
 #include "store/workbook.h"
@@ -49,12 +50,18 @@ class AuditReport : public testing::WorkdirTest {
         testing::WorkdirTest::TearDown();
     }
 
+    static const pdf::ReportFonts& fonts() {
+        static const pdf::ReportFonts loaded = load_run_fonts();
+        return loaded;
+    }
+
     // Runs the step and returns what it printed.
-    static std::string run(const std::string& hedef = "100") {
+    static std::string run(const std::string& hedef = "100",
+                           const pdf::ReportFonts& with = fonts()) {
         FakeWindow w;
         w.hedef = hedef;
         ::testing::internal::CaptureStdout();
-        genel_analiz_raporu_olustur(w);
+        genel_analiz_raporu_olustur(w, with);
         return ::testing::internal::GetCapturedStdout();
     }
 };
@@ -135,6 +142,15 @@ TEST_F(AuditReport, APageThatCannotBeWrittenKeepsTheNewSheet) {
                                       "Ali:str,1:int\n"
                                       "protected False tab None filter None bold True\n"
                                       "veriler protected True\n");
+}
+
+TEST_F(AuditReport, AFontThatDidNotLoadKeepsTheNewSheet) {
+    write_workbook({{"K1", "Ali", "01.03.2026"}});
+    pdf::ReportFonts missing;
+    missing.failure = "font/arialbd.ttf cannot be read";
+    expect_one_report_line(run("100", missing), "font/arialbd.ttf");
+    EXPECT_FALSE(std::filesystem::exists(denetim_raporu_yolu));
+    EXPECT_NE(python(kReadAudit).find("Ali:str,1:int"), std::string::npos);
 }
 
 TEST_F(AuditReport, WorkbookFailuresPrintOneLineAndWriteNothing) {

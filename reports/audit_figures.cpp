@@ -112,14 +112,13 @@ ClassTarget parse_class_target(const std::string& hedef_text) {
     }
     const bool whole =
         !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!whole) return {"100", 100, false};
+    if (!whole) return {"100", false};
 
     const std::size_t first = s.find_first_not_of('0');
     const std::string digits = first == std::string_view::npos ? "0" : std::string(s.substr(first));
     ClassTarget t;
     t.negative = negative && digits != "0";
     t.text = (t.negative ? "-" : "") + digits;
-    std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.value);
     return t;
 }
 

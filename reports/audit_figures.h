@@ -19,10 +19,9 @@ store::Tally compute_improvers(const store::SheetTable& veriler, const store::Da
 
 // The class target as typed: a whole decimal number with an optional sign, blanks around it
 // ignored; anything else stands for 100. Kept as text so that a target of any length prints
-// exactly as the teacher typed its value.
+// exactly as its value was typed (without leading zeros or a plus sign).
 struct ClassTarget {
     std::string text;  // "-5", "100", "12345678901234567890"
-    double value = 0;  // the nearest double, for the pie
     bool negative = false;
 };
 ClassTarget parse_class_target(const std::string& hedef_text);

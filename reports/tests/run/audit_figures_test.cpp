@@ -102,9 +102,7 @@ TEST(AuditTarget, WholeNumbersOrAHundred) {
         {"1 000", "100"}, {"+", "100"},
         {"--3", "100"},   {"123456789012345678901234567890", "123456789012345678901234567890"}};
     for (const auto& [typed, text] : cases) {
-        const ClassTarget t = parse_class_target(typed);
-        EXPECT_EQ(t.text, text) << "'" << typed << "'";
-        EXPECT_EQ(t.value, std::stod(text)) << "'" << typed << "'";
+        EXPECT_EQ(parse_class_target(typed).text, text) << "'" << typed << "'";
     }
 }
 

@@ -8,7 +8,6 @@
 
 #include "reports/chart/style.h"
 #include "reports/chart/ticks.h"
-#include "reports/pdf/report_fonts.h"
 
 namespace orvelin::reports::chart {
 namespace {
@@ -113,22 +112,28 @@ void PanelDrawing::draw(Pen& pen, const Axes& a, const Box& cell) {
         double total = 0;
         for (const PieWedge& w : a.pie_)
             total += std::isfinite(w.value) ? std::max(w.value, 0.0) : 0;
-        double angle = 90;
-        for (const PieWedge& w : a.pie_) {
-            const double value = std::isfinite(w.value) ? std::max(w.value, 0.0) : 0;
-            const double share = total > 0 ? value / total : 0;
-            const double sweep = share * 360;
-            if (sweep > 0) pen.wedge(cx, cy, r, angle, angle + sweep, w.colour);
-            const double mid = (angle + sweep / 2) * std::numbers::pi / 180;
-            const double ux = std::cos(mid), uy = std::sin(mid);
-            const double lx = style::pie_label_radius * ux;
-            pen.text(cx + r * lx, cy + r * style::pie_label_radius * uy, w.label,
-                     {false, style::text_size}, {}, lx > 0 ? HAlign::left : HAlign::right,
-                     VAlign::centre);
-            pen.text(cx + r * style::pie_percent_radius * ux,
-                     cy + r * style::pie_percent_radius * uy, percent_text(share),
-                     {false, style::text_size}, {}, HAlign::centre, VAlign::centre);
-            angle += sweep;
+        // All wedges first, then all texts: a text never hides under a later wedge (a wedge of
+        // nothing puts its percentage where the next wedge begins).
+        for (const bool texts : {false, true}) {
+            double angle = 90;
+            for (const PieWedge& w : a.pie_) {
+                const double value = std::isfinite(w.value) ? std::max(w.value, 0.0) : 0;
+                const double share = total > 0 ? value / total : 0;
+                const double sweep = share * 360;
+                if (!texts && sweep > 0) pen.wedge(cx, cy, r, angle, angle + sweep, w.colour);
+                if (texts) {
+                    const double mid = (angle + sweep / 2) * std::numbers::pi / 180;
+                    const double ux = std::cos(mid), uy = std::sin(mid);
+                    const double lx = style::pie_label_radius * ux;
+                    pen.text(cx + r * lx, cy + r * style::pie_label_radius * uy, w.label,
+                             {false, style::text_size}, {}, lx > 0 ? HAlign::left : HAlign::right,
+                             VAlign::centre);
+                    pen.text(cx + r * style::pie_percent_radius * ux,
+                             cy + r * style::pie_percent_radius * uy, percent_text(share),
+                             {false, style::text_size}, {}, HAlign::centre, VAlign::centre);
+                }
+                angle += sweep;
+            }
         }
         return;
     }
@@ -283,7 +288,7 @@ void PanelDrawing::draw(Pen& pen, const Axes& a, const Box& cell) {
             if (!l.label.empty()) entries.push_back(&l);
         }
         if (!entries.empty()) {
-            c.set_font(pdf::font_regular, em);
+            c.set_font(style::font, em);
             const double row = c.font_ascent() - c.font_descent();
             double text_w = 0;
             for (const auto* e : entries) text_w = std::max(text_w, c.text_width(e->label));

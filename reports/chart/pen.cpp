@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "reports/chart/style.h"
-#include "reports/pdf/report_fonts.h"
 
 namespace orvelin::reports::chart {
 
@@ -45,7 +44,7 @@ void Pen::end_clip() {
     c_.restore_state();
 }
 
-void Pen::set_font(Font f) { c_.set_font(f.bold ? pdf::font_bold : pdf::font_regular, f.size); }
+void Pen::set_font(Font f) { c_.set_font(f.bold ? style::bold_font : style::font, f.size); }
 
 namespace {
 

@@ -3,9 +3,13 @@
 // They follow the common plotting defaults that readers of such charts are used to.
 
 #include "reports/pdf/canvas.h"
+#include "reports/pdf/report_fonts.h"
 
 namespace orvelin::reports::chart::style {
 
+// One sans-serif face with every Turkish letter, regular and bold, for all chart text.
+inline constexpr const char* font = pdf::font_regular;
+inline constexpr const char* bold_font = pdf::font_bold;
 inline constexpr double text_size = 10;     // any text whose size is not given, in points
 inline constexpr double title_size = 12;    // a panel title without a size
 inline constexpr double title_pad = 6;      // panel edge to the title's baseline

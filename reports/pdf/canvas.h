@@ -5,12 +5,13 @@
 // until changed or until restore_state() brings back the state of the matching save_state();
 // a new page starts again from black fill and stroke, line width 1, solid lines, butt caps,
 // mitre joins, full opacity, no transform, no clip and no font (text then throws).
-// Every number given must be finite: a NaN or an infinity throws PdfError naming the operation.
+// Every number given must be finite and within +-1e12: any other throws PdfError naming the
+// operation.
 // The document is kept in memory and written once by save(). Text is embedded as subsets of the
 // fonts, with maps back to Unicode so that it copies as drawn.
 //
 // Paths: move_to/line_to/curve_to/arc_to/close_path build a path, then fill_path,
-// stroke_path, fill_and_stroke_path or clip_path ends it.
+// stroke_path or fill_and_stroke_path paints and ends it. A rectangle also clips (clip_rect).
 
 #include <memory>
 #include <string>

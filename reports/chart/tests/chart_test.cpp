@@ -208,12 +208,21 @@ TEST_F(ChartTest, AWedgeOfNothingKeepsItsLabelAndZeroPercentAtItsStart) {
         EXPECT_NEAR(label->left, pie_x, 0.5);  // at the top, set to the right
         EXPECT_TRUE(words.find(0, full));
         for (const Renderer r : {Renderer::poppler, Renderer::mupdf}) {
-            PageImage page("zero.pdf", 1, r, 72);
+            PageImage page("zero.pdf", 1, r, 144);
             const pdf::Rgb want = done == 0 ? hex("#FF8A80") : hex("#2E7D32");
             for (const double angle : {10.0, 100.0, 200.0, 300.0}) {
                 const pdf::Rgb got = colour_at(angle, 0.8, page);
                 EXPECT_NEAR(got.g, want.g, 0.02) << angle;
             }
+            // The "0.0%" stands on the full wedge and must show on it, not under it.
+            bool inked = false;
+            for (double x = zero->left; x < zero->right; x += 0.5) {
+                for (double y = zero->baseline; y < zero->baseline + 7; y += 0.5) {
+                    const Pixel p = page.at(x, y);
+                    inked = inked || (p.r < 90 && p.g < 90 && p.b < 90);
+                }
+            }
+            EXPECT_TRUE(inked);
         }
     }
 }

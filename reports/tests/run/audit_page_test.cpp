@@ -196,6 +196,20 @@ TEST_F(AuditPage, ColoursOfBarsWedgesLineAndBackground) {
     EXPECT_GT(red, 250);
     EXPECT_GT(white, 100);
     EXPECT_EQ(count_in_row(page, line_y + 3, kRight[0], kRight[1], 1, 0.1, 0.1), 0);
+
+    // Text colours, counted over the rows the texts stand on: the page title in #1B5E20, the
+    // panel titles in #333333, the box's edge red at opacity 0.8 over white.
+    auto count_in_band = [&](double y0, double y1, double x0, double x1, int r, int g, int b) {
+        int n = 0;
+        for (double y = y0; y < y1; y += 0.5) {
+            n += count_in_row(page, y, x0, x1, r / 255.0, g / 255.0, b / 255.0);
+        }
+        return n;
+    };
+    EXPECT_GT(count_in_band(972, 988, 190, 530, 0x1B, 0x5E, 0x20), 100);
+    EXPECT_GT(count_in_band(913, 921, kLeft[0], kLeft[1], 0x33, 0x33, 0x33), 20);
+    EXPECT_GT(count_in_band(405, 425, 580, 645, 0xFF, 0x33, 0x33), 20);
+    EXPECT_EQ(count_in_band(405, 425, 580, 645, 0xFF, 0, 0), 0);
 }
 
 // A wedge of size 0 keeps its label and 0.0% on the direction where it begins; the other wedge

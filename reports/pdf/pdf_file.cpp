@@ -1,22 +1,31 @@
 #include "reports/pdf/pdf_file.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {
 namespace {
 
-// The file identifier: 128 bits drawn from the file's own bytes (two 64-bit FNV-1a hashes with
-// different starting values), so that the same document always gets the same identifier and
-// a changed one a new identifier. It names the file; it is not a security measure.
+// The file identifier: 128 bits drawn from the file's own bytes (two 64-bit multiply-xor
+// hashes over eight bytes at a time), so that the same document always gets the same identifier
+// and a changed one a new identifier. It names the file; it is not a security measure.
 std::string file_identifier(std::string_view bytes) {
     std::uint64_t a = 0xcbf29ce484222325ULL, b = 0x84222325cbf29ce4ULL;
-    for (const char c : bytes) {
-        a = (a ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-        b = (b ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    auto mix = [&](std::uint64_t w) {
+        a = (a ^ w) * 0x100000001b3ULL;
+        a ^= a >> 32;
+        b = (b ^ (w << 35 | w >> 29)) * 0x9E3779B97F4A7C15ULL;
         b ^= b >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        mix(w);
     }
+    for (; i < bytes.size(); ++i) mix(static_cast<unsigned char>(bytes[i]));
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string hex;
     for (const std::uint64_t v : {a, b}) {

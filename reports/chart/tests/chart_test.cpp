@@ -262,6 +262,28 @@ TEST_F(ChartTest, TheLegendTakesThePlaceThatCoversLeast) {
     EXPECT_NEAR(centre.y0, 45, 1e-9);
 }
 
+TEST_F(ChartTest, AnUnclippedLineMayLeaveItsPanelAndTheCropFollowsIt) {
+    for (const bool clip : {false, true}) {
+        SCOPED_TRACE(clip);
+        chart::Figure fig(6, 4, hex("#FFFFFF"), fonts());
+        chart::Axes& a = *fig.subplots(1, 1)[0];
+        a.bars({"a"}, {1}, hex("#4682B4"));
+        a.set_ylim(0, 1);
+        a.hline(1.1, {.colour = hex("#FF0000"), .width = 4}, {}, clip);
+        fig.save("cizgi.pdf");
+        const auto panel = fig.panel_box(a);
+        const double above = panel[3] + 0.1 * (panel[3] - panel[1]);  // y = 1.1
+        const PageImage page("cizgi.pdf", 1, Renderer::mupdf, 72);
+        if (clip) {
+            EXPECT_LT(page.box()[3], above);  // neither drawn nor cropped around
+        } else {
+            EXPECT_NEAR(page.box()[3], above + 2 + 7.2, 0.01);  // half its width, then the margin
+            const Pixel p = page.at((panel[0] + panel[2]) / 2, above);
+            EXPECT_TRUE(near_colour(p, 1, 0, 0, 10)) << p.r << " " << p.g << " " << p.b;
+        }
+    }
+}
+
 TEST_F(ChartTest, TurnedTickLabelsAreCentredUnderTheirTicks) {
     for (const double angle : {30.0, 45.0}) {
         SCOPED_TRACE(angle);

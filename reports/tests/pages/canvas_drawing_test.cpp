@@ -130,7 +130,7 @@ TEST_F(CanvasDrawingTest, ClipAndTransformLastUntilTheStateIsRestored) {
     EXPECT_THROW(c.restore_state(), PdfError);
 }
 
-TEST_F(CanvasDrawingTest, DashesAndCapsShapeStrokes) {
+TEST_F(CanvasDrawingTest, DashesCapsAndJoinsShapeStrokes) {
     {
         Canvas c(info(), fonts());
         c.set_line_width(4);
@@ -145,6 +145,17 @@ TEST_F(CanvasDrawingTest, DashesAndCapsShapeStrokes) {
         c.set_line_cap(pdf::LineCap::round);
         c.set_line_join(pdf::LineJoin::round);
         c.line(100, 360, 200, 360);
+        // One peak per join: its outer corner reaches 11.2 above the vertex as a mitre, 5 as a
+        // round join and 2.2 as a bevel.
+        const std::pair<pdf::LineJoin, double> joins[] = {
+            {pdf::LineJoin::mitre, 300}, {pdf::LineJoin::round, 400}, {pdf::LineJoin::bevel, 500}};
+        for (const auto& [join, x] : joins) {
+            c.set_line_join(join);
+            c.move_to(x - 50, 600);
+            c.line_to(x, 700);
+            c.line_to(x + 50, 600);
+            c.stroke_path();
+        }
         c.save("dash.pdf");
     }
     expect_colours("dash.pdf", {{110, 500, black},
@@ -153,7 +164,12 @@ TEST_F(CanvasDrawingTest, DashesAndCapsShapeStrokes) {
                                 {203, 400, black},
                                 {203, 380, white},
                                 {203, 360, black},
-                                {203.5, 364.5, white}});
+                                {203.5, 364.5, white},
+                                {300, 708, black},
+                                {400, 708, white},
+                                {400, 704, black},
+                                {500, 704, white},
+                                {500, 701, black}});
 }
 
 TEST_F(CanvasDrawingTest, ArcsFollowTheCircleAndRoundTheBoxCorners) {

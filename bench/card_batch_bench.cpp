@@ -24,7 +24,7 @@
 #include <string>
 
 #include "bench/class_folder.h"
-#include "common/window.h"
+#include "bench/quiet_window.h"
 #include "reports/analysis.h"
 #include "reports/run_fonts.h"
 #include "store/date_time.h"
@@ -36,29 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A window that answers nothing and records whether the batch ended with its success box.
-class BatchWindow : public orvelin::Window {
-  public:
-    bool succeeded = false;
-    std::string error;
-    std::string ogrenci_text() const override { return {}; }
-    std::string kitap_text() const override { return {}; }
-    std::string veli_mail_text() const override { return {}; }
-    orvelin::CalendarDate picked_date() const override { return {2026, 1, 5}; }
-    std::string hedef_text() const override { return "100"; }
-    std::string gmail_text() const override { return {}; }
-    std::string sifre_text() const override { return {}; }
-    void set_ogrenci_items(const std::vector<std::string>&) override {}
-    void set_kitap_items(const std::vector<std::string>&) override {}
-    void set_ogrenci_pick_handler(std::function<void()>) override {}
-    void set_veli_mail(const std::string&, orvelin::MailColor) override {}
-    void show_info(const std::string&, const std::string&) override { succeeded = true; }
-    void show_warning(const std::string&, const std::string& text) override { error = text; }
-    void show_error(const std::string&, const std::string& text) override { error = text; }
-    bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    void set_progress(int) override {}
-    void close_window() override {}
-};
+using BatchWindow = orvelin::bench::QuietWindow;
 
 // Runs the reportlab peer once; its in-process time in ms, or nullopt when it cannot run.
 std::optional<double> peer_ms() { return orvelin::bench::run_peer("cards.py"); }

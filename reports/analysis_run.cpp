@@ -2,6 +2,7 @@
 // of the first three, the closing box, then the window closes and the program ends.
 
 #include "reports/analysis.h"
+#include "reports/audit_report.h"
 #include "reports/run_fonts.h"
 
 namespace orvelin::reports {
@@ -18,8 +19,7 @@ void analiz_merkezi_komuta(Window& w, const Settings& settings) {
     w.set_progress(70);
     analizi_baslat_pdf(w, fonts);
     w.set_progress(100);
-    // Step 4, the audit report (genel_analiz_raporu_olustur), is not written yet; it is
-    // called here, with the bar at 100, once it exists.
+    genel_analiz_raporu_olustur(w, fonts);
     w.show_info("Başarılı", "Analiz tamamlandı. Tüm veriler yeşil barın gücüyle işlendi!");
     w.close_window();
 }

@@ -6,3 +6,7 @@ target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/analysis_run.cpp)
 
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests/run ${CMAKE_CURRENT_BINARY_DIR}/tests/run)
+target_sources(reports PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/audit_figures.cpp   # improvers, target, least read, below average
+  ${CMAKE_CURRENT_LIST_DIR}/audit_report.cpp    # the audit step: sheet, then page
+  ${CMAKE_CURRENT_LIST_DIR}/audit_page.cpp)     # the audit page's four panels

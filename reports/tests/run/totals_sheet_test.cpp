@@ -138,14 +138,12 @@ for ws in wb:
     EXPECT_EQ(before.find("ogrenci_toplam"), std::string::npos);
 }
 
-using test_support::FileSizeLimit;
-
 TEST_F(TotalsSheet, FailuresPrintALineAndKeepTheFile) {
     write_workbook({{"K", "A", ""}, {"K", "B", ""}});
     const std::string before = file_bytes(store::file_path);
     ::testing::internal::CaptureStdout();
     {
-        FileSizeLimit limit(2000);
+        testing::FileSizeLimit limit(2000);
         analiz_ve_besleme_motoru("1234");
     }
     std::string out = ::testing::internal::GetCapturedStdout();

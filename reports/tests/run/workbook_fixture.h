@@ -3,7 +3,9 @@
 // read the results back (raw bytes, openpyxl).
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "reports/tests/class_workbook.h"
 #include "store/paths.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {
@@ -50,5 +53,8 @@ class WorkdirTest : public test_support::WorkDirTest {
         return output;
     }
 };
+
+// Saving fails while a FileSizeLimit lives: the temporary file beside the workbook is stopped.
+using test_support::FileSizeLimit;
 
 }  // namespace orvelin::reports::testing

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-openpyxl python3-aiosmtpd python3-reportlab python3-matplotlib python3-fonttools
   poppler-utils qpdf openssl unzip zip xvfb xauth
+  clang libclang-rt-14-dev g++-mingw-w64-x86-64 libreoffice-calc-nogui
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

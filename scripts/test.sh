@@ -14,4 +14,7 @@ bash "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DORVELIN_SANI
   -DORVELIN_BUILD_BENCH=OFF
 (cd "$root/build-asan" && ctest --output-on-failure -j 2) || status=1
 
+# libFuzzer targets (clang, ASan + UBSan), a fixed short time each.
+bash "$root/scripts/fuzz.sh" 45 || status=1
+
 exit $status

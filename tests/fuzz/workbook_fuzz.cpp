@@ -1,0 +1,149 @@
+// Fuzz target for the workbook store: any bytes as Ciktilar/Orvelin.xlsx. Loading, reading a
+// sheet as a table, an in-place edit and reading the saved file back either work or fail with
+// StoreError; anything else (a crash, another exception, a sanitizer report) is a finding. The
+// quick table reader and the edit path's cell reader must agree on every sheet both can read.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "store/workbook.h"
+
+namespace {
+
+using namespace orvelin::store;
+namespace fs = std::filesystem;
+
+[[noreturn]] void finding(const char* what) {
+    std::fprintf(stderr, "workbook_fuzz: %s\n", what);
+    std::abort();
+}
+
+const fs::path& work_folder() {
+    static const fs::path folder = [] {
+        const fs::path base =
+            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path p = base / ("orvelin-fuzz-" + std::to_string(::getpid()));
+        fs::create_directories(p);
+        return p;
+    }();
+    return folder;
+}
+
+bool holds_value(const Cell& cell) {
+    return !is_missing(cell) && !(is_text(cell) && std::get<std::string>(cell).empty());
+}
+
+// The sheet as the quick reader must see it: header row 1, records below, an empty text holds
+// no value, rows without values at the end are no records, a value right of the last column
+// name widens the table.
+SheetTable table_from_cells(const Sheet& sheet) {
+    SheetTable table;
+    for (int c = 1; c <= sheet.last_column(); ++c) {
+        const Cell cell = sheet.cell(1, c);
+        table.columns.push_back(is_missing(cell) ? std::string() : text_form(cell));
+    }
+    while (!table.columns.empty() && table.columns.back().empty()) table.columns.pop_back();
+    auto rows = sheet.rows_from_row2(sheet.last_column());
+    std::size_t width = table.columns.size();
+    for (auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (!holds_value(row[c]))
+                row[c] = Missing{};
+            else
+                width = std::max(width, c + 1);
+        }
+    for (auto& row : rows) row.resize(width, Missing{});
+    while (!rows.empty() && std::none_of(rows.back().begin(), rows.back().end(), holds_value))
+        rows.pop_back();
+    table.columns.resize(width);
+    table.records = std::move(rows);
+    return table;
+}
+
+bool same_cells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        // NaN never equals itself; both readers must still give a number there.
+        const auto* x = std::get_if<double>(&a[i]);
+        const auto* y = std::get_if<double>(&b[i]);
+        if (x != nullptr && y != nullptr && std::isnan(*x) && std::isnan(*y)) continue;
+        if (!(a[i] == b[i])) return false;
+    }
+    return true;
+}
+
+void expect_readers_agree(const fs::path& path, Workbook& book, const std::string& name) {
+    SheetTable quick;
+    try {
+        quick = read_sheet_table(path, name);
+    } catch (const StoreError&) {
+        return;  // the quick reader may refuse what the lazy cell reader has not looked at
+    }
+    SheetTable general;
+    try {
+        general = table_from_cells(book.sheet(name));
+    } catch (const StoreError&) {
+        return;
+    }
+    if (quick.columns != general.columns) finding("readers disagree on the column names");
+    if (quick.records.size() != general.records.size())
+        finding("readers disagree on the number of records");
+    for (std::size_t i = 0; i < quick.records.size(); ++i)
+        if (!same_cells(quick.records[i], general.records[i]))
+            finding("readers disagree on a record");
+}
+
+void edit_and_read_back(const fs::path& saved, Workbook& book, const std::string& name) {
+    Sheet sheet = book.sheet(name);
+    const int row = sheet.last_row() + 1;
+    const std::vector<Cell> values = {std::string("Kitap"), std::string("Ali"),
+                                      std::string("05.01.2026")};
+    const bool was_protected = sheet.is_protected();
+    sheet.set_protection(false);
+    sheet.append_row(values);
+    sheet.set_protection(was_protected);
+    book.save(saved);
+    Workbook again = Workbook::load(saved);
+    Sheet reread = again.sheet(name);
+    if (reread.last_row() != row) finding("the appended row is not the last row");
+    for (int c = 1; c <= 3; ++c)
+        if (!(reread.cell(row, c) == values[static_cast<std::size_t>(c - 1)]))
+            finding("the appended row does not read back");
+    expect_readers_agree(saved, again, name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path path = work_folder() / "in.xlsx";
+    const fs::path saved = work_folder() / "out.xlsx";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    try {
+        (void)read_sheet_table(path, "veriler");
+    } catch (const StoreError&) {
+    }
+    try {
+        Workbook book = Workbook::load(path);
+        const auto names = book.sheet_names();
+        for (std::size_t i = 0; i < names.size() && i < 3; ++i)
+            expect_readers_agree(path, book, names[i]);
+        if (!names.empty()) {
+            const std::string target = book.has_sheet("veriler") ? "veriler" : names.front();
+            edit_and_read_back(saved, book, target);
+        }
+    } catch (const StoreError&) {
+    }
+    return 0;
+}

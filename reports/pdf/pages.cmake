@@ -9,7 +9,7 @@ target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sfnt.cpp            # the font file's table container
   ${CMAKE_CURRENT_LIST_DIR}/font_registry.cpp   # named TrueType fonts, cached per process
   ${CMAKE_CURRENT_LIST_DIR}/font_strip.cpp      # fonts without hinting for embedding
-  ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # temporary file + rename
+  ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # the common all-or-nothing write
   ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp    # the three report fonts, foot lines
   ${CMAKE_CURRENT_LIST_DIR}/text_case.cpp       # names in capitals
   ${CMAKE_CURRENT_SOURCE_DIR}/card_file_name.cpp

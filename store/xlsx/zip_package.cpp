@@ -345,6 +345,13 @@ void ZipPackage::put(const std::string& name, std::string data) {
     changed_ = true;
 }
 
+std::vector<std::string> ZipPackage::names() const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_)
+        if (!e.removed) out.push_back(e.name);
+    return out;
+}
+
 void ZipPackage::remove(const std::string& name) {
     if (Entry* e = entry(name)) {
         e->removed = true;

@@ -263,6 +263,9 @@ void Workbook::Impl::remove_sheet_names(int index) {
 
 void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& table) {
     using namespace xlsx;
+    for (const std::string& column : table.columns) check_cell_length(column, name, file_);
+    for (const auto& record : table.records)
+        for (const Cell& value : record) check_cell_length(value, name, file_);
     int index = sheet_index(name);
     const bool selected = index >= 0 ? active_tab() == index : sheets.empty();
     std::string xml = plain_sheet_xml(table, *styles_, date1904_, selected);

@@ -14,7 +14,8 @@ cmake --build "$root/$dir" -j "$(nproc)" --target workbook_fuzz card_file_name_f
 corpus="$root/$dir/corpus"
 mkdir -p "$corpus/workbook" "$corpus/card_file_name" "$corpus/parse_record_date"
 seeds="$(mktemp -d)"
-trap 'rm -rf "$seeds"' EXIT
+export ORVELIN_FUZZ_DIR="$(mktemp -d)"  # the targets' scratch files
+trap 'rm -rf "$seeds" "$ORVELIN_FUZZ_DIR"' EXIT
 "$root/$dir/bin/write_seeds" "$seeds"
 cp "$seeds"/*.xlsx "$corpus/workbook/"
 /usr/bin/python3 "$root/store/xlsx/tests/make_openpyxl_book.py" "$corpus/workbook/openpyxl.xlsx"
@@ -26,6 +27,22 @@ if command -v soffice >/dev/null; then
     "$seeds/edited.xlsx" >/dev/null 2>&1 || true
   [ -f "$seeds/lo/edited.xlsx" ] && cp "$seeds/lo/edited.xlsx" "$corpus/workbook/libreoffice_resave.xlsx"
 fi
+# The parts form of the workbook target: veriler, NUL, shared strings, NUL, styles.
+/usr/bin/python3 - "$corpus/workbook" <<'PY'
+import glob, os, posixpath, sys, zipfile
+import xml.etree.ElementTree as ET
+for book in glob.glob(os.path.join(sys.argv[1], "*.xlsx")):
+    z = zipfile.ZipFile(book)
+    names = set(z.namelist())
+    rels = {r.get("Type").rsplit("/", 1)[1]: posixpath.normpath(posixpath.join("xl", r.get("Target")))
+            for r in ET.fromstring(z.read("xl/_rels/workbook.xml.rels"))}
+    sheet = "xl/worksheets/sheet3.xml"
+    if sheet not in names:
+        continue
+    pieces = [z.read(sheet), z.read(rels["sharedStrings"]) if rels.get("sharedStrings") in names else b"",
+              z.read(rels["styles"]) if rels.get("styles") in names else b""]
+    open(book[:-5] + ".parts", "wb").write(b"\0".join(pieces))
+PY
 printf '%s' 'Ayşe Yılmaz' >"$corpus/card_file_name/name"
 printf '%s' 'CON.x' >"$corpus/card_file_name/device"
 printf '%s' '05.01.2026' >"$corpus/parse_record_date/date"

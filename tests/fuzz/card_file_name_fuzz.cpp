@@ -29,22 +29,31 @@ std::size_t entries(const fs::path& folder) {
     return n;
 }
 
-// Works in a folder of its own that holds Ciktilar/karneler and nothing else.
-void enter_work_folder() {
-    static bool done = false;
-    if (done) return;
-    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    const fs::path folder = base / ("orvelin-card-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(folder / orvelin::store::karne_klasoru);
-    fs::current_path(folder);
-    done = true;
+// A folder of its own that holds Ciktilar/karneler and nothing else; removed at exit. (Not the
+// working directory: libFuzzer's corpus paths may be relative.)
+const fs::path& work_folder() {
+    static const fs::path folder = [] {
+        // scripts/fuzz.sh names a folder that it removes afterwards.
+        const char* given = std::getenv("ORVELIN_FUZZ_DIR");
+        const fs::path base = given != nullptr         ? fs::path(given)
+                              : fs::exists("/dev/shm") ? fs::path("/dev/shm")
+                                                       : fs::temp_directory_path();
+        fs::path p = base / ("orvelin-card-fuzz-" + std::to_string(::getpid()));
+        fs::create_directories(p / orvelin::store::karne_klasoru);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(work_folder(), ec);
+        });
+        return p;
+    }();
+    return folder;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvelin::reports;
-    enter_work_folder();
+    const fs::path& root = work_folder();
     const std::string name(reinterpret_cast<const char*>(data), size);
     const bool accepted = karne_adi_sorunu(name).empty();
     std::string path;
@@ -55,14 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!accepted) finding("a refused name gave a path", name);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const fs::path file = root / path;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) finding("an accepted name gave no file", name);
     ::close(fd);
-    const fs::path folder = orvelin::store::karne_klasoru;
-    if (entries(folder) != 1 || entries(orvelin::store::ciktilar_dir) != 1 || entries(".") != 1)
+    const fs::path folder = root / orvelin::store::karne_klasoru;
+    if (entries(folder) != 1 || entries(root / orvelin::store::ciktilar_dir) != 1 ||
+        entries(root) != 1)
         finding("the file is not the one entry of the card folder", name);
-    if (fs::path(path).filename().string() != name + "_Karne.pdf")
-        finding("the file has another name", name);
-    fs::remove(path);
+    if (file.filename().string() != name + "_Karne.pdf") finding("the file has another name", name);
+    fs::remove(file);
     return 0;
 }

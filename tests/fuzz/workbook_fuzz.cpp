@@ -2,6 +2,9 @@
 // sheet as a table, an in-place edit and reading the saved file back either work or fail with
 // StoreError; anything else (a crash, another exception, a sanitizer report) is a finding. The
 // quick table reader and the edit path's cell reader must agree on every sheet both can read.
+// An input that is not a zip file is taken as the parts that matter most, packed into the
+// template: the XML of `veriler`, then (after a NUL byte) its shared strings, then its styles,
+// so that mutations reach the XML readers instead of breaking the zip container.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "store/template.h"
 #include "store/workbook.h"
+#include "store/xlsx/zip_package.h"
 
 namespace {
 
@@ -29,13 +34,53 @@ namespace fs = std::filesystem;
 
 const fs::path& work_folder() {
     static const fs::path folder = [] {
-        const fs::path base =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // scripts/fuzz.sh names a folder that it removes afterwards.
+        const char* given = std::getenv("ORVELIN_FUZZ_DIR");
+        const fs::path base = given != nullptr         ? fs::path(given)
+                              : fs::exists("/dev/shm") ? fs::path("/dev/shm")
+                                                       : fs::temp_directory_path();
         fs::path p = base / ("orvelin-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(p);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(work_folder(), ec);
+        });
         return p;
     }();
     return folder;
+}
+
+// The template's parts with `veriler`, the shared strings and the styles taken from `data`.
+std::string package_from_parts(std::string_view data) {
+    static const std::vector<std::pair<std::string, std::string>> template_parts = [] {
+        const fs::path path = work_folder() / "template.xlsx";
+        std::ofstream(path, std::ios::binary) << build_template("1234");
+        const auto package = orvelin::store::xlsx::ZipPackage::open(path);
+        std::vector<std::pair<std::string, std::string>> parts;
+        for (const std::string& name : package.names())
+            parts.emplace_back(name, package.data(name));
+        return parts;
+    }();
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0; pieces.size() < 3;) {
+        const std::size_t end = pieces.size() < 2 ? data.find('\0', start) : std::string_view::npos;
+        pieces.push_back(
+            data.substr(start, end == std::string_view::npos ? data.size() - start : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    std::vector<std::pair<std::string, std::string>> parts = template_parts;
+    for (auto& [name, text] : parts) {
+        if (name == "xl/worksheets/sheet3.xml") text = std::string(pieces[0]);
+        if (name == "xl/styles.xml" && pieces.size() > 2) text = std::string(pieces[2]);
+        if (name == "xl/_rels/workbook.xml.rels" && pieces.size() > 1)
+            text.insert(text.rfind("</Relationships>"),
+                        "<Relationship Id=\"rId99\" Type=\"http://schemas.openxmlformats.org/"
+                        "officeDocument/2006/relationships/sharedStrings\" "
+                        "Target=\"sharedStrings.xml\"/>");
+    }
+    if (pieces.size() > 1) parts.emplace_back("xl/sharedStrings.xml", std::string(pieces[1]));
+    return orvelin::store::xlsx::make_archive(parts);
 }
 
 bool holds_value(const Cell& cell) {
@@ -127,8 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path path = work_folder() / "in.xlsx";
     const fs::path saved = work_folder() / "out.xlsx";
     {
+        const std::string_view input(reinterpret_cast<const char*>(data), size);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (input.starts_with("PK"))
+            out << input;
+        else
+            out << package_from_parts(input);
     }
     try {
         (void)read_sheet_table(path, "veriler");

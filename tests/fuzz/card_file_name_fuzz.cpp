@@ -13,6 +13,7 @@
 
 #include "reports/card_file_name.h"
 #include "store/paths.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -29,21 +30,11 @@ std::size_t entries(const fs::path& folder) {
     return n;
 }
 
-// A folder of its own that holds Ciktilar/karneler and nothing else; removed at exit. (Not the
-// working directory: libFuzzer's corpus paths may be relative.)
+// A folder that holds Ciktilar/karneler and nothing else.
 const fs::path& work_folder() {
     static const fs::path folder = [] {
-        // scripts/fuzz.sh names a folder that it removes afterwards.
-        const char* given = std::getenv("ORVELIN_FUZZ_DIR");
-        const fs::path base = given != nullptr         ? fs::path(given)
-                              : fs::exists("/dev/shm") ? fs::path("/dev/shm")
-                                                       : fs::temp_directory_path();
-        fs::path p = base / ("orvelin-card-fuzz-" + std::to_string(::getpid()));
+        const fs::path p = orvelin::fuzz::scratch_folder() / "cards";
         fs::create_directories(p / orvelin::store::karne_klasoru);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(work_folder(), ec);
-        });
         return p;
     }();
     return folder;

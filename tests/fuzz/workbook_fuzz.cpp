@@ -5,7 +5,6 @@
 // An input that is not a zip file is taken as the parts that matter most, packed into the
 // template: the XML of `veriler`, then (after a NUL byte) its shared strings, then its styles,
 // so that mutations reach the XML readers instead of breaking the zip container.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,9 @@
 
 #include "store/template.h"
 #include "store/workbook.h"
+#include "store/xlsx/tests/cells_as_table.h"
 #include "store/xlsx/zip_package.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -32,23 +33,7 @@ namespace fs = std::filesystem;
     std::abort();
 }
 
-const fs::path& work_folder() {
-    static const fs::path folder = [] {
-        // scripts/fuzz.sh names a folder that it removes afterwards.
-        const char* given = std::getenv("ORVELIN_FUZZ_DIR");
-        const fs::path base = given != nullptr         ? fs::path(given)
-                              : fs::exists("/dev/shm") ? fs::path("/dev/shm")
-                                                       : fs::temp_directory_path();
-        fs::path p = base / ("orvelin-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(work_folder(), ec);
-        });
-        return p;
-    }();
-    return folder;
-}
+const fs::path& work_folder() { return orvelin::fuzz::scratch_folder(); }
 
 // The template's parts with `veriler`, the shared strings and the styles taken from `data`.
 std::string package_from_parts(std::string_view data) {
@@ -83,37 +68,6 @@ std::string package_from_parts(std::string_view data) {
     return orvelin::store::xlsx::make_archive(parts);
 }
 
-bool holds_value(const Cell& cell) {
-    return !is_missing(cell) && !(is_text(cell) && std::get<std::string>(cell).empty());
-}
-
-// The sheet as the quick reader must see it: header row 1, records below, an empty text holds
-// no value, rows without values at the end are no records, a value right of the last column
-// name widens the table.
-SheetTable table_from_cells(const Sheet& sheet) {
-    SheetTable table;
-    for (int c = 1; c <= sheet.last_column(); ++c) {
-        const Cell cell = sheet.cell(1, c);
-        table.columns.push_back(is_missing(cell) ? std::string() : text_form(cell));
-    }
-    while (!table.columns.empty() && table.columns.back().empty()) table.columns.pop_back();
-    auto rows = sheet.rows_from_row2(sheet.last_column());
-    std::size_t width = table.columns.size();
-    for (auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (!holds_value(row[c]))
-                row[c] = Missing{};
-            else
-                width = std::max(width, c + 1);
-        }
-    for (auto& row : rows) row.resize(width, Missing{});
-    while (!rows.empty() && std::none_of(rows.back().begin(), rows.back().end(), holds_value))
-        rows.pop_back();
-    table.columns.resize(width);
-    table.records = std::move(rows);
-    return table;
-}
-
 bool same_cells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -135,7 +89,7 @@ void expect_readers_agree(const fs::path& path, Workbook& book, const std::strin
     }
     SheetTable general;
     try {
-        general = table_from_cells(book.sheet(name));
+        general = orvelin::store::test::cells_as_table(book.sheet(name));
     } catch (const StoreError&) {
         return;
     }

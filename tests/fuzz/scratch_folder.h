@@ -1,14 +1,14 @@
 #pragma once
-// The scratch folder of a fuzz target: one per process, in $ORVELIN_FUZZ_DIR (scripts/fuzz.sh
-// names one that it removes afterwards) or in memory-backed /dev/shm, removed at exit. Never
-// the working directory: libFuzzer's corpus paths may be relative to it.
+// The scratch folder of a fuzz target: one per process, in $ORVELIN_FUZZ_DIR or in memory-backed
+// /dev/shm. libFuzzer ends the process without running exit handlers, so whoever sets
+// ORVELIN_FUZZ_DIR removes it (scripts/fuzz.sh does). Never the working directory: libFuzzer's
+// corpus paths may be relative to it.
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace orvelin::fuzz {
 
@@ -21,10 +21,6 @@ inline const std::filesystem::path& scratch_folder() {
                                                        : fs::temp_directory_path();
         fs::path p = base / ("orvelin-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(p);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(scratch_folder(), ec);
-        });
         return p;
     }();
     return folder;

@@ -19,6 +19,8 @@ FailureCause failure_cause(const std::error_code& error) {
     if (error == std::errc::not_a_directory) return FailureCause::not_a_folder;
     if (error == std::errc::is_a_directory) return FailureCause::is_a_folder;
     if (error == std::errc::file_too_large) return FailureCause::file_too_large;
+    if (error == std::errc::device_or_resource_busy || error == std::errc::text_file_busy)
+        return FailureCause::in_use;
     return FailureCause::other;
 }
 
@@ -38,6 +40,8 @@ std::string_view cause_words(FailureCause cause) {
             return "bir klasör, dosya değil";
         case FailureCause::file_too_large:
             return "dosya boyutu sınırı aşıldı";
+        case FailureCause::in_use:
+            return "dosya başka bir programda açık";
         case FailureCause::damaged_xml:
             return "XML bozuk";
         case FailureCause::other:

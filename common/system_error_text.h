@@ -16,6 +16,7 @@ enum class FailureCause {
     not_a_folder,
     is_a_folder,
     file_too_large,
+    in_use,
     damaged_xml,
     other,
 };

@@ -214,6 +214,7 @@ TEST(SystemErrorText, CommonCausesInTurkishTheRestKeepTheSystemText) {
         {ENOENT, "bulunamadı"},
         {ENOTDIR, "yoldaki bir ad klasör değil"},
         {EFBIG, "dosya boyutu sınırı aşıldı"},
+        {EBUSY, "dosya başka bir programda açık"},
         {EIO, "sistem hatası (Input/output error)"},
     };
     for (const auto& [err, words] : cases) EXPECT_EQ(system_error_text(err), words) << err;

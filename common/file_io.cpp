@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <mutex>
 
@@ -92,27 +93,45 @@ fs::path temp_name(const fs::path& folder) {
                      std::to_string(counter.fetch_add(1)) + std::string(temp_suffix));
 }
 
-// Removes the temporary files that a killed process left in `folder`. A process that is still
+#ifndef _WIN32
+// The process id in a temporary file's name, or -1 when the name is not one of ours.
+long owner_of(const std::string& name) {
+    if (name.size() <= temp_prefix.size() + temp_suffix.size() || !name.starts_with(temp_prefix) ||
+        !name.ends_with(temp_suffix))
+        return -1;
+    const std::size_t end_of_id = name.find('-', temp_prefix.size());
+    if (end_of_id == std::string::npos || end_of_id == temp_prefix.size()) return -1;
+    long id = 0;
+    for (std::size_t i = temp_prefix.size(); i < end_of_id; ++i) {
+        if (name[i] < '0' || name[i] > '9' || id > 100000000) return -1;
+        id = id * 10 + (name[i] - '0');
+    }
+    return id;
+}
+
+// Earlier versions named the workbook's temporary file ".<name>.XXXXXX" and could leave it
+// behind when killed; one that has not changed for an hour belongs to no running save.
+bool old_leftover(const fs::directory_entry& entry, const std::string& target_name) {
+    const std::string name = entry.path().filename().string();
+    const std::string stem = "." + target_name + ".";
+    if (name.size() != stem.size() + 6 || !name.starts_with(stem)) return false;
+    std::error_code ec;
+    const auto changed = entry.last_write_time(ec);
+    return !ec && fs::file_time_type::clock::now() - changed > std::chrono::hours(1);
+}
+#endif
+
+// Removes the temporary files that killed processes left in `folder`. A process that is still
 // alive keeps its own. (Only where processes can be asked after: not on Windows.)
-void remove_stale_temporaries([[maybe_unused]] const fs::path& folder) {
+void remove_stale_temporaries([[maybe_unused]] const fs::path& folder,
+                              [[maybe_unused]] const std::string& target_name) {
 #ifndef _WIN32
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= temp_prefix.size() + temp_suffix.size() ||
-            name.compare(0, temp_prefix.size(), temp_prefix) != 0 ||
-            name.compare(name.size() - temp_suffix.size(), temp_suffix.size(), temp_suffix) != 0)
-            continue;
-        const std::size_t end_of_id = name.find('-', temp_prefix.size());
-        if (end_of_id == std::string::npos || end_of_id == temp_prefix.size()) continue;
-        long id = 0;
-        bool digits = true;
-        for (std::size_t i = temp_prefix.size(); i < end_of_id && digits; ++i) {
-            digits = name[i] >= '0' && name[i] <= '9' && id < 100000000;
-            id = id * 10 + (name[i] - '0');
-        }
-        if (!digits || id == process_id()) continue;
-        if (::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+        const long id = owner_of(it->path().filename().string());
+        const bool dead = id >= 0 && id != process_id() && ::kill(static_cast<pid_t>(id), 0) != 0 &&
+                          errno == ESRCH;
+        if (dead || old_leftover(*it, target_name)) ::unlink(it->path().c_str());
     }
 #endif
 }
@@ -278,7 +297,7 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
     const fs::path real = replace_existing ? resolve_links(target) : target;
     const fs::perms perms = check_target(real, target, replace_existing);
     const fs::path folder = folder_of(real);
-    remove_stale_temporaries(folder);
+    remove_stale_temporaries(folder, real.filename().string());
 
     TempFile temp;
     open_temp(temp, folder, target, true);

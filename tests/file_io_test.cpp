@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -156,12 +157,16 @@ TEST_F(FileIo, TemporaryFilesOfDeadProcessesAreRemovedOthersKept) {
     ::waitpid(dead, nullptr, 0);
     const std::string of_dead = ".orvelin-" + std::to_string(dead) + "-0.tmp";
     const std::string of_living = ".orvelin-" + std::to_string(::getppid()) + "-0.tmp";
+    // Earlier versions left ".Orvelin.xlsx.XXXXXX"; only an old one is surely abandoned.
     for (const std::string& name :
-         {of_dead, of_living, std::string(".orvelin-x-0.tmp"), std::string("notes.tmp")})
+         {of_dead, of_living, std::string(".orvelin-x-0.tmp"), std::string("notes.tmp"),
+          std::string(".Orvelin.xlsx.a1B2c3"), std::string(".Orvelin.xlsx.x9Y8z7")})
         put(dir_ / name, "left over");
+    fs::last_write_time(dir_ / ".Orvelin.xlsx.a1B2c3",
+                        fs::file_time_type::clock::now() - std::chrono::hours(2));
     write_file_atomically(dir_ / "Orvelin.xlsx", "new");
-    EXPECT_EQ(names(), (std::vector<std::string>{of_living, ".orvelin-x-0.tmp", "Orvelin.xlsx",
-                                                 "notes.tmp"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{".Orvelin.xlsx.x9Y8z7", of_living,
+                                                 ".orvelin-x-0.tmp", "Orvelin.xlsx", "notes.tmp"}));
 }
 
 TEST_F(FileIo, AReadOnlyFolderIsNamedInPlainTurkish) {

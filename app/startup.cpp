@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "common/console.h"
+#include "common/system_error_text.h"
 #include "store/paths.h"
 #include "store/template.h"
 
@@ -22,10 +23,14 @@ Settings prepare_working_files() {
     std::filesystem::create_directories(store::ciktilar_dir, ec);
     if (ec) {
         // The template step below reports the missing workbook in its own line.
-        console_line(std::string("Klasör oluşturulamadı: ") + store::ciktilar_dir + ": " +
-                     ec.message());
+        console_line(std::string("Klasör oluşturulamadı (") + system_error_text(ec) +
+                     "): " + store::ciktilar_dir);
     }
-    store::extract_template(store::file_path, settings.sheet_password);
+    try {
+        store::extract_template(store::file_path, settings.sheet_password);
+    } catch (const std::exception& e) {
+        console_line(std::string("Excel cikarma hatasi: ") + e.what());
+    }
     return settings;
 }
 

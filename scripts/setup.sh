@@ -10,6 +10,7 @@ PACKAGES=(
   poppler-utils mupdf-tools qpdf openssl unzip zip xvfb xauth
   libicu-dev fonts-dejavu-core
   lintian desktop-file-utils appstream dpkg-dev file imagemagick x11-apps
+  clang libclang-rt-14-dev g++-mingw-w64-x86-64 libreoffice-calc-nogui
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

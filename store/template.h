@@ -11,8 +11,8 @@ namespace orvelin::store {
 std::string build_template(std::string_view sheet_password);
 
 // Writes the template to `path` unless a file exists there (an existing workbook is never
-// touched, even a damaged one). Never throws: a failure prints
-// "Excel cikarma hatasi: " + its text on the console.
+// touched, even a damaged one). Throws StoreError naming `path` when it cannot be written;
+// start-up prints that on the console.
 void extract_template(const std::filesystem::path& path, std::string_view sheet_password);
 
 }  // namespace orvelin::store

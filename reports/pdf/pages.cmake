@@ -11,7 +11,7 @@ add_library(pdf STATIC
   ${CMAKE_CURRENT_LIST_DIR}/sfnt.cpp            # the font file's table container
   ${CMAKE_CURRENT_LIST_DIR}/font_set.cpp        # the fonts of one run, by name
   ${CMAKE_CURRENT_LIST_DIR}/font_strip.cpp      # fonts without hinting for embedding
-  ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # temporary file + rename
+  ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # the common all-or-nothing write
   ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp    # the three report fonts, foot lines
   ${CMAKE_CURRENT_LIST_DIR}/text_case.cpp)      # names in capitals
 target_include_directories(pdf PUBLIC ${PROJECT_SOURCE_DIR})

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "store/store_error.h"
 #include "store/xlsx/cell_ref.h"
 #include "store/xlsx/excel_date.h"
 #include "store/xlsx/ooxml_text.h"
@@ -31,6 +32,20 @@ void open_cell(std::string& out, const std::string& prefix, int row, int column,
 }
 
 }  // namespace
+
+void check_cell_length(const Cell& value, std::string_view sheet, const std::string& file) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr || text->size() <= max_cell_characters) return;
+    std::size_t units = 0;
+    for (const char ch : *text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;  // four bytes: a surrogate pair
+    }
+    if (units <= max_cell_characters) return;
+    throw StoreError("'" + std::string(sheet) + "' sayfasına yazılacak bir metin çok uzun (" +
+                     std::to_string(units) + " karakter; bir hücre en çok " +
+                     std::to_string(max_cell_characters) + " karakter alır): " + file);
+}
 
 void append_cell_xml(std::string& out, int row, int column, const Cell& value, int style,
                      StyleSheet& styles, bool date1904, const std::string& prefix) {

@@ -1,6 +1,7 @@
 #pragma once
 // Writes worksheet XML as text: the plain sheet of the table writer, and single cells.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@
 namespace orvelin::store::xlsx {
 
 class StyleSheet;
+
+// Spreadsheet programs keep at most this many characters (UTF-16 units) in a cell and silently
+// cut the rest, so a longer text is refused before anything is written.
+inline constexpr std::size_t max_cell_characters = 32767;
+
+// Throws StoreError naming the sheet and `file` when `value` is a text longer than a cell holds.
+void check_cell_length(const Cell& value, std::string_view sheet, const std::string& file);
 
 // Appends one <c> element for `value` (nothing for an empty text or missing). Text is written
 // as an inline string; a text starting with "=" gets the quote-prefix variant of `style`.

@@ -3,9 +3,9 @@
 #include "store/template.h"
 
 #include <array>
-#include <iostream>
 #include <system_error>
 
+#include "common/system_error_text.h"
 #include "store/workbook.h"
 #include "store/xlsx/atomic_file.h"
 #include "store/xlsx/cell_ref.h"
@@ -205,17 +205,13 @@ std::string build_template(std::string_view sheet_password) {
 }
 
 void extract_template(const std::filesystem::path& path, std::string_view sheet_password) {
-    try {
-        std::error_code ec;
-        // symlink_status: even a dangling link or an unreadable file counts as existing.
-        const auto status = std::filesystem::symlink_status(path, ec);
-        if (std::filesystem::exists(status)) return;
-        if (ec && ec != std::errc::no_such_file_or_directory)
-            throw StoreError(ec.message() + ": " + path.string());
-        xlsx::write_new_file(path, build_template(sheet_password));
-    } catch (const std::exception& e) {
-        std::cout << "Excel cikarma hatasi: " << e.what() << std::endl;
-    }
+    std::error_code ec;
+    // symlink_status: even a dangling link or an unreadable file counts as existing.
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (std::filesystem::exists(status)) return;
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        throw StoreError("Dosyaya bakılamadı (" + system_error_text(ec) + "): " + path.string());
+    xlsx::write_new_file(path, build_template(sheet_password));
 }
 
 }  // namespace orvelin::store

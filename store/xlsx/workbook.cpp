@@ -180,6 +180,54 @@ void Workbook::Impl::remove_override(const std::string& part) {
     }
 }
 
+// A replaced sheet takes its drawing, comments, printer settings and the like with it, and
+// through their own relationships their images and charts, unless another part still points
+// to them; their content types go too, so that the package lists no part it lacks.
+void Workbook::Impl::drop_relationships_of(const std::string& source_part) {
+    const auto rels_name = package_.find_name(xlsx::rels_part_for(source_part));
+    if (!rels_name) return;
+    std::vector<xlsx::Relationship> targets;
+    try {
+        targets =
+            xlsx::parse_relationships(package_.data(*rels_name), source_part, *rels_name, file_);
+    } catch (const StoreError&) {
+        // Damaged relationships point nowhere we can follow; only the part itself goes.
+    }
+    package_.remove(*rels_name);
+    remove_override(*rels_name);
+    for (const xlsx::Relationship& r : targets) {
+        if (r.part.empty()) continue;  // an external target
+        const auto part = package_.find_name(r.part);
+        if (!part || *part == source_part || referenced_elsewhere(*part)) continue;
+        package_.remove(*part);
+        remove_override(*part);
+        drop_relationships_of(*part);
+    }
+}
+
+bool Workbook::Impl::referenced_elsewhere(const std::string& part) const {
+    auto points_to = [&](const std::vector<xlsx::Relationship>& rels) {
+        for (const xlsx::Relationship& r : rels)
+            if (package_.find_name(r.part) == part) return true;
+        return false;
+    };
+    if (points_to(xlsx::relationships_of(rels_, workbook_part_))) return true;
+    for (const std::string& name : package_.names()) {
+        if (!name.ends_with(".rels") || name == workbook_rels_part_) continue;
+        const std::size_t slash = name.rfind("_rels/");
+        if (slash == std::string::npos) continue;
+        const std::string source =
+            name.substr(0, slash) + name.substr(slash + 6, name.size() - slash - 6 - 5);
+        try {
+            if (points_to(xlsx::parse_relationships(package_.data(name), source, name, file_)))
+                return true;
+        } catch (const StoreError&) {
+            return true;  // cannot tell: keep the part
+        }
+    }
+    return false;
+}
+
 // The calculation chain lists formula cells; once one is gone it would point at nothing, and
 // spreadsheet programs rebuild it when it is missing.
 void Workbook::Impl::drop_calc_chain() {
@@ -215,6 +263,9 @@ void Workbook::Impl::remove_sheet_names(int index) {
 
 void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& table) {
     using namespace xlsx;
+    for (const std::string& column : table.columns) check_cell_length(column, name, file_);
+    for (const auto& record : table.records)
+        for (const Cell& value : record) check_cell_length(value, name, file_);
     int index = sheet_index(name);
     const bool selected = index >= 0 ? active_tab() == index : sheets.empty();
     std::string xml = plain_sheet_xml(table, *styles_, date1904_, selected);
@@ -225,8 +276,7 @@ void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& tabl
         const auto part_name = slot.part.empty() ? std::nullopt : package_.find_name(slot.part);
         if (part_name) {
             slot.part = *part_name;
-            if (const auto rels = package_.find_name(rels_part_for(slot.part)))
-                package_.remove(*rels);
+            drop_relationships_of(slot.part);
             if (!slot.model) package_.take(slot.part);  // its old text is not needed any more
         } else {
             slot.part = "";

@@ -51,6 +51,9 @@ struct Workbook::Impl : xlsx::SheetServices {
     std::string add_relationship(const std::string& type, const std::string& part);
     void set_override(const std::string& part, const std::string& content_type);
     void remove_override(const std::string& part);
+    // Removes the relationships part of `source_part` and every part that only it pointed to.
+    void drop_relationships_of(const std::string& source_part);
+    bool referenced_elsewhere(const std::string& part) const;
     void remove_sheet_names(int index);
     int active_tab() const;
 

@@ -326,6 +326,7 @@ void Worksheet::note_extent(int row, int column) {
 
 void Worksheet::set_cell(int row, int column, const Cell& value) {
     check_position(row, column);
+    check_cell_length(value, name_, services_.file());
     const bool empty =
         is_missing(value) || (is_text(value) && std::get<std::string>(value).empty());
     pugi::xml_node r = touch_row(row, !empty);
@@ -343,6 +344,7 @@ void Worksheet::append_row(const std::vector<Cell>& values) {
     if (row > max_rows) throw StoreError("'" + name_ + "' sayfası dolu: " + services_.file());
     if (values.size() > static_cast<std::size_t>(max_columns))
         throw StoreError("'" + name_ + "' sayfasına yazılacak satır çok uzun: " + services_.file());
+    for (const Cell& value : values) check_cell_length(value, name_, services_.file());
     const auto it = find_row(row);
     if (it != rows_.end() && it->number == row) {
         // A formatted row without cells is already there: fill it in place.

@@ -1,19 +1,17 @@
 #include "store/xlsx/zip_package.h"
 
-#include <fcntl.h>
 #include <libdeflate.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "common/file_io.h"
 #include "store/store_error.h"
 
 namespace orvelin::store::xlsx {
@@ -72,37 +70,22 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 // Files up to this size are read whole and opened from memory.
 constexpr std::uint64_t max_in_memory = 64ull << 20;
 
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // Opens a regular file of moderate size from a copy in memory: libzip reading the file itself
 // seeks and refills a stdio buffer for every header, which costs more than the read of the whole
 // file, and the copy is one picture of the file even if it is replaced meanwhile. nullptr when
-// the file cannot be read so; the caller then opens the path and libzip names the trouble.
+// the file is too large or empty; the caller then opens the path and libzip names the trouble.
+// Anything but a regular file is refused here, before libzip could block on a named pipe.
 zip_t* open_in_memory(const std::filesystem::path& path) {
-    Descriptor file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<std::uint64_t>(st.st_size) > max_in_memory)
-        return nullptr;
-    const auto size = static_cast<std::size_t>(st.st_size);
-    // libzip frees the bytes with the archive.
-    std::unique_ptr<char, decltype(&std::free)> bytes(static_cast<char*>(std::malloc(size)),
-                                                      &std::free);
-    if (bytes == nullptr) return nullptr;
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(file.fd, bytes.get() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
+    std::optional<WholeFile> file;
+    try {
+        file = read_file_whole(path, max_in_memory);
+    } catch (const FileError& e) {
+        throw StoreError(e.what());
     }
-    if (got != size) return nullptr;  // shrunk or failed meanwhile
+    if (!file || file->size == 0) return nullptr;
+    const std::size_t size = file->size;
+    // libzip frees the bytes with the archive.
+    auto& bytes = file->bytes;
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.get(), size, 1, &error);
@@ -360,6 +343,13 @@ void ZipPackage::put(const std::string& name, std::string data) {
     e->has_data = true;
     e->replaced = true;
     changed_ = true;
+}
+
+std::vector<std::string> ZipPackage::names() const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_)
+        if (!e.removed) out.push_back(e.name);
+    return out;
 }
 
 void ZipPackage::remove(const std::string& name) {

@@ -39,6 +39,9 @@ class ZipPackage {
     // Moves the data out; the entry is written back from the source unless replaced later.
     std::string take(const std::string& name);
 
+    // Names of the entries present (not removed), in archive order.
+    std::vector<std::string> names() const;
+
     void put(const std::string& name, std::string data);  // replaces or adds
     void remove(const std::string& name);
     bool changed() const { return changed_; }

@@ -162,3 +162,39 @@ TEST_F(InPlaceEdit, NumbersAndDatesAreWrittenByKind) {
 
 }  // namespace
 }  // namespace orvelin::store
+
+namespace orvelin::store {
+namespace {
+
+// A cell holds at most 32,767 characters (UTF-16 units); a spreadsheet program cuts a longer
+// text, so every way of writing one refuses it and changes nothing.
+TEST_F(InPlaceEdit, TextLongerThanACellHoldsIsRefused) {
+    const std::string longest(32767, 'a');
+    std::string emoji;  // 16,384 characters of two UTF-16 units each
+    for (int i = 0; i < 16384; ++i) emoji += "\xF0\x9F\x93\x9A";
+    const std::vector<std::string> too_long = {std::string(32768, 'a'), emoji};
+
+    for (const std::string& text : too_long) {
+        Workbook book = Workbook::load(path);
+        Sheet liste = book.sheet("ogrenci_listesi");
+        EXPECT_THROW(liste.append_row({std::string("Ali"), text}), StoreError);
+        EXPECT_EQ(liste.last_row(), 1) << "half a row was appended";
+        EXPECT_THROW(liste.set_cell(1, 3, text), StoreError);
+        SheetTable table;
+        table.columns = {"a"};
+        table.records = {{text}};
+        EXPECT_THROW(book.replace_sheet("veriler", table), StoreError);
+        try {
+            liste.set_cell(2, 1, text);
+        } catch (const StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();
+        }
+    }
+    Workbook book = Workbook::load(path);
+    book.sheet("ogrenci_listesi").append_row({std::string("Ali"), longest});
+    book.save(path);
+    EXPECT_EQ(read_sheet_table(path, "ogrenci_listesi").records.at(0).at(1), Cell(longest));
+}
+
+}  // namespace
+}  // namespace orvelin::store

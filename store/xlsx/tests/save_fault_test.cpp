@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <iterator>
 
+#include "common/file_io.h"
 #include "store/store_error.h"
 #include "store/template.h"
 #include "store/workbook.h"
-#include "store/xlsx/atomic_file.h"
 #include "store/xlsx/tests/test_support.h"
 #include "tests/support/immutable.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 using test::TempDir;
 
-struct FailingCalls : xlsx::FileSystemCalls {
+struct FailingCalls : orvelin::FileSystemCalls {
     enum class Fail { write_at_start, write_midway, fsync, rename } mode;
     explicit FailingCalls(Fail m) : mode(m) {}
     long write(int fd, const void* data, std::size_t size) override {
@@ -31,19 +31,19 @@ struct FailingCalls : xlsx::FileSystemCalls {
         written += part;
         return FileSystemCalls::write(fd, data, part);
     }
-    int fsync(int fd) override {
+    int sync(int fd) override {
         if (mode == Fail::fsync) {
             errno = EIO;
             return -1;
         }
-        return FileSystemCalls::fsync(fd);
+        return FileSystemCalls::sync(fd);
     }
-    int rename(const char* from, const char* to) override {
+    int replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
         if (mode == Fail::rename) {
             errno = EBUSY;
             return -1;
         }
-        return FileSystemCalls::rename(from, to);
+        return FileSystemCalls::replace(from, to);
     }
     std::size_t written = 0;
 };
@@ -51,7 +51,7 @@ struct FailingCalls : xlsx::FileSystemCalls {
 class SaveFault : public testing::Test {
   protected:
     void SetUp() override { test::write_bytes(path, build_template("1234")); }
-    void TearDown() override { xlsx::set_file_system_calls_for_testing(nullptr); }
+    void TearDown() override { orvelin::set_file_system_calls_for_testing(nullptr); }
     void expect_unchanged(const std::string& before) {
         EXPECT_EQ(test::read_bytes(path), before);
         std::size_t files = 0;
@@ -72,14 +72,14 @@ TEST_F(SaveFault, FailingWriteFsyncOrRenameLeavesTheFileAsItWas) {
         Workbook book = Workbook::load(path);
         book.sheet("ogrenci_listesi").append_row({std::string("Ali"), std::string("a@b.c")});
         FailingCalls calls(mode);
-        xlsx::set_file_system_calls_for_testing(&calls);
+        orvelin::set_file_system_calls_for_testing(&calls);
         try {
             book.save(path);
             ADD_FAILURE() << "save did not fail";
         } catch (const StoreError& e) {
             EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
         }
-        xlsx::set_file_system_calls_for_testing(nullptr);
+        orvelin::set_file_system_calls_for_testing(nullptr);
         expect_unchanged(before);
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "store/workbook.h"
+#include "store/xlsx/tests/cells_as_table.h"
 #include "store/xlsx/tests/test_support.h"
 
 namespace orvelin::store {
@@ -49,38 +50,13 @@ std::string plain_sheet(const std::string& data) {
     return "<worksheet xmlns=\"" + main_ns + "\"><sheetData>" + data + "</sheetData></worksheet>";
 }
 
-// The cells of "veriler" as the edit path reads them, header row 1 and records below, seen as a
-// table sees them: an empty text holds no value, rows without values at the end are no records,
-// and a value right of the last column name widens the table by an unnamed column.
 void expect_same_as_cell_reader(const std::filesystem::path& path, const SheetTable& table) {
     Workbook book = Workbook::load(path);
-    Sheet sheet = book.sheet("veriler");
-    auto holds_value = [](const Cell& cell) {
-        return !is_missing(cell) && !(is_text(cell) && std::get<std::string>(cell).empty());
-    };
-    std::vector<std::string> header;
-    for (int c = 1; c <= sheet.last_column(); ++c) {
-        const Cell cell = sheet.cell(1, c);
-        header.push_back(is_missing(cell) ? std::string() : text_form(cell));
-    }
-    while (!header.empty() && header.back().empty()) header.pop_back();
-    auto rows = sheet.rows_from_row2(sheet.last_column());
-    std::size_t width = header.size();
-    for (auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (!holds_value(row[c]))
-                row[c] = Missing{};
-            else
-                width = std::max(width, c + 1);
-        }
-    }
-    for (auto& row : rows) row.resize(width, Missing{});
-    while (!rows.empty() && std::none_of(rows.back().begin(), rows.back().end(), holds_value))
-        rows.pop_back();
-    header.resize(width);
-    EXPECT_EQ(table.columns, header);
-    ASSERT_EQ(table.records.size(), rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(table.records[i], rows[i]) << i;
+    const SheetTable cells = test::cells_as_table(book.sheet("veriler"));
+    EXPECT_EQ(table.columns, cells.columns);
+    ASSERT_EQ(table.records.size(), cells.records.size());
+    for (std::size_t i = 0; i < cells.records.size(); ++i)
+        EXPECT_EQ(table.records[i], cells.records[i]) << i;
 }
 
 TEST(TableReader, EveryCellShapeReadsAsTheCellReaderReadsIt) {

@@ -67,14 +67,19 @@ TEST(ExtractTemplate, WritesOnlyWhenNoFileIsThere) {
     EXPECT_EQ(test::read_bytes(path), "");
 }
 
-TEST(ExtractTemplate, ReportsAFailureOnTheConsole) {
+TEST(ExtractTemplate, AFailureThrowsInTurkishAndPrintsNothing) {
     TempDir dir;
     const auto path = dir / "missing-folder" / "Orvelin.xlsx";
     testing::internal::CaptureStdout();
-    extract_template(path, "1234");
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("Excel cikarma hatasi: ", 0), 0u) << out;
-    EXPECT_NE(out.find("Orvelin.xlsx"), std::string::npos) << out;
+    try {
+        extract_template(path, "1234");
+        ADD_FAILURE() << "no failure";
+    } catch (const StoreError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("bulunamadı"), std::string::npos) << text;
+        EXPECT_NE(text.find("Orvelin.xlsx"), std::string::npos) << text;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

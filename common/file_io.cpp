@@ -1,0 +1,436 @@
+#include "common/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace orvelin {
+namespace {
+
+FileSystemCalls real_calls;
+FileSystemCalls* calls = &real_calls;
+
+[[noreturn]] void fail(std::string_view what, const fs::path& path, int err) {
+    const std::error_code ec(err, std::generic_category());
+    throw FileError(std::string(what) + " (" + system_error_text(ec) + "): " + path_text(path),
+                    failure_cause(ec));
+}
+
+[[noreturn]] void refuse(std::string_view why, const fs::path& path, FailureCause cause) {
+    throw FileError("Dosya kaydedilemedi (" + std::string(why) + "): " + path_text(path), cause);
+}
+
+#ifdef _WIN32
+int process_id() { return _getpid(); }
+constexpr int binary_flag = _O_BINARY | _O_NOINHERIT;
+int close_file(int fd) { return _close(fd); }
+int open_file(const fs::path& p, int flags, int mode) { return _wopen(p.c_str(), flags, mode); }
+int remove_file(const fs::path& p) { return _wunlink(p.c_str()); }
+
+int errno_of_last_error() {
+    switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:  // another program holds the file open
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        default:
+            return EIO;
+    }
+}
+#else
+int process_id() { return static_cast<int>(::getpid()); }
+constexpr int binary_flag = O_CLOEXEC;
+int close_file(int fd) { return ::close(fd); }
+int open_file(const fs::path& p, int flags, int mode) { return ::open(p.c_str(), flags, mode); }
+int remove_file(const fs::path& p) { return ::unlink(p.c_str()); }
+#endif
+
+// Without this, a file-size limit (ulimit -f) kills the process in the middle of a write; with
+// it the write fails with EFBIG and the caller reports it.
+void ignore_file_size_signal() {
+#ifdef SIGXFSZ
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+#endif
+}
+
+fs::path folder_of(const fs::path& path) {
+    const fs::path folder = path.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// Temporary files are named ".orvelin-<process>-<n>.tmp": short, so that a target name near
+// the length limit still has one beside it, and the process id tells whose it is.
+constexpr std::string_view temp_prefix = ".orvelin-";
+constexpr std::string_view temp_suffix = ".tmp";
+
+fs::path temp_name(const fs::path& folder) {
+    static std::atomic<unsigned long> counter{0};
+    return folder / (std::string(temp_prefix) + std::to_string(process_id()) + "-" +
+                     std::to_string(counter.fetch_add(1)) + std::string(temp_suffix));
+}
+
+#ifndef _WIN32
+// The process id in a temporary file's name, or -1 when the name is not one of ours.
+long owner_of(const std::string& name) {
+    if (name.size() <= temp_prefix.size() + temp_suffix.size() || !name.starts_with(temp_prefix) ||
+        !name.ends_with(temp_suffix))
+        return -1;
+    const std::size_t end_of_id = name.find('-', temp_prefix.size());
+    if (end_of_id == std::string::npos || end_of_id == temp_prefix.size()) return -1;
+    long id = 0;
+    for (std::size_t i = temp_prefix.size(); i < end_of_id; ++i) {
+        if (name[i] < '0' || name[i] > '9' || id > 100000000) return -1;
+        id = id * 10 + (name[i] - '0');
+    }
+    return id;
+}
+
+// Earlier versions named the workbook's temporary file ".<name>.XXXXXX" and could leave it
+// behind when killed; one that has not changed for an hour belongs to no running save.
+bool old_leftover(const fs::directory_entry& entry, const std::string& target_name) {
+    const std::string name = entry.path().filename().string();
+    const std::string stem = "." + target_name + ".";
+    if (name.size() != stem.size() + 6 || !name.starts_with(stem)) return false;
+    std::error_code ec;
+    const auto changed = entry.last_write_time(ec);
+    return !ec && fs::file_time_type::clock::now() - changed > std::chrono::hours(1);
+}
+#endif
+
+// Removes the temporary files that killed processes left in `folder`. A process that is still
+// alive keeps its own. (Only where processes can be asked after: not on Windows.)
+void remove_stale_temporaries([[maybe_unused]] const fs::path& folder,
+                              [[maybe_unused]] const std::string& target_name) {
+#ifndef _WIN32
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const long id = owner_of(it->path().filename().string());
+        const bool dead = id >= 0 && id != process_id() && ::kill(static_cast<pid_t>(id), 0) != 0 &&
+                          errno == ESRCH;
+        if (dead || old_leftover(*it, target_name)) ::unlink(it->path().c_str());
+    }
+#endif
+}
+
+// Follows symbolic links to the file that is really written: replacing the link itself would
+// cut it off from its target.
+fs::path resolve_links(const fs::path& target) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+    fs::path real = fs::canonical(target, ec);
+    if (ec)
+        refuse("bağlantının gösterdiği dosya: " + system_error_text(ec), target, failure_cause(ec));
+    return real;
+}
+
+// Refuses targets that must not be replaced; gives the permissions the new file gets.
+fs::perms check_target(const fs::path& real, const fs::path& target, bool replace_existing) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(real, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        fail("Dosya kaydedilemedi", target, ec.value());
+    if (!fs::exists(status)) {
+#ifdef _WIN32
+        return fs::perms::owner_read | fs::perms::owner_write;
+#else
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<fs::perms>(0666 & ~mask);
+#endif
+    }
+    if (!replace_existing)
+        throw FileError("Dosya zaten var: " + path_text(target), FailureCause::other);
+    if (fs::is_directory(status))
+        refuse("bir klasör, dosya değil", target, FailureCause::is_a_folder);
+    if (!fs::is_regular_file(status))
+        refuse("düzenli bir dosya değil", target, FailureCause::other);
+    constexpr fs::perms any_write =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((status.permissions() & any_write) == fs::perms::none)
+        refuse("dosya salt okunur", target, FailureCause::no_permission);
+#ifndef _WIN32
+    if (::access(real.c_str(), W_OK) != 0 && errno == EACCES)
+        refuse("izin yok", target, FailureCause::no_permission);
+#endif
+    return status.permissions() & fs::perms::mask;
+}
+
+// The temporary file being written: closed and removed unless it has been put in place.
+struct TempFile {
+    int fd = -1;
+    fs::path name;  // empty while the file has no name
+    ~TempFile() {
+        if (fd >= 0) close_file(fd);
+        if (!name.empty()) remove_file(name);
+    }
+    void close(const fs::path& target) {
+        const int f = fd;
+        fd = -1;
+        if (close_file(f) != 0) fail("Dosya kaydedilemedi", target, errno);
+    }
+};
+
+[[noreturn]] void folder_refused(const fs::path& target, int err) {
+    if (err == EACCES || err == EPERM || err == EROFS) {
+        const std::error_code ec(err, std::generic_category());
+        throw FileError("Dosya kaydedilemedi: bulunduğu klasöre yeni dosya yazılamıyor (" +
+                            system_error_text(ec) +
+                            "); kaydetmek için klasör yazılabilir olmalı: " + path_text(target),
+                        failure_cause(ec));
+    }
+    fail("Dosya kaydedilemedi", target, err);
+}
+
+// Opens a temporary file in `folder`; `unnamed` asks for one without a name (where the system
+// has them), which nothing can leave behind: it appears only when it is linked in, complete.
+void open_temp(TempFile& temp, const fs::path& folder, const fs::path& target, bool unnamed) {
+#if defined(O_TMPFILE)
+    if (unnamed) {
+        temp.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (temp.fd >= 0) return;
+        if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC)
+            folder_refused(target, errno);
+        // Otherwise the file system has no unnamed files: fall back to a named one.
+    }
+#else
+    (void)unnamed;
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path name = temp_name(folder);
+        temp.fd = open_file(name, O_WRONLY | O_CREAT | O_EXCL | binary_flag, 0600);
+        if (temp.fd >= 0) {
+            temp.name = name;
+            return;
+        }
+        if (errno != EEXIST) folder_refused(target, errno);
+    }
+    fail("Dosya kaydedilemedi", target, EEXIST);
+}
+
+void write_and_sync(TempFile& temp, fs::perms perms, std::string_view bytes,
+                    const fs::path& target) {
+#ifndef _WIN32
+    ::fchmod(temp.fd, static_cast<mode_t>(perms));
+#else
+    (void)perms;
+#endif
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long n = calls->write(temp.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail("Dosya kaydedilemedi", target, n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    if (calls->sync(temp.fd) != 0) fail("Dosya kaydedilemedi", target, errno);
+}
+
+// Gives an unnamed temporary file the name `name`; false (errno set) when it cannot.
+bool link_unnamed([[maybe_unused]] int fd, [[maybe_unused]] const fs::path& name) {
+#if defined(O_TMPFILE)
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+#else
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
+void sync_folder([[maybe_unused]] const fs::path& folder) {
+#ifndef _WIN32
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    calls->sync(fd);  // best effort: the file is already in place
+    ::close(fd);
+#endif
+}
+
+// Puts a complete named temporary file in place as `real`, which must not exist.
+void put_new_file(TempFile& temp, const fs::path& real, const fs::path& target) {
+#ifndef _WIN32
+    // link() fails when the target exists, so an existing file is never replaced; the
+    // temporary name is removed afterwards.
+    if (::link(temp.name.c_str(), real.c_str()) == 0) return;
+    const int err = errno;
+    std::error_code ec;
+    if (err == EEXIST || fs::exists(fs::symlink_status(real, ec)))
+        throw FileError("Dosya zaten var: " + path_text(target), FailureCause::other);
+    // Some file systems have no hard links; there a rename after the check must do.
+    const bool no_links = err == EPERM || err == ENOTSUP || err == ENOSYS || err == EXDEV;
+    if (!no_links || calls->replace(temp.name, real) != 0) fail("Dosya yazılamadı", target, err);
+#else
+    if (fs::exists(real) || _wrename(temp.name.c_str(), real.c_str()) != 0)
+        throw FileError("Dosya zaten var: " + path_text(target), FailureCause::other);
+#endif
+    temp.name.clear();
+}
+
+// Writes a complete temporary file beside `real` and puts it in place.
+void write_whole(const fs::path& target, std::string_view bytes, bool replace_existing) {
+    ignore_file_size_signal();
+    if (bytes.empty())
+        throw FileError("Boş dosya yazılmaz: " + path_text(target), FailureCause::other);
+    const fs::path real = replace_existing ? resolve_links(target) : target;
+    const fs::perms perms = check_target(real, target, replace_existing);
+    const fs::path folder = folder_of(real);
+    remove_stale_temporaries(folder, real.filename().string());
+
+    TempFile temp;
+    open_temp(temp, folder, target, true);
+    write_and_sync(temp, perms, bytes, target);
+    if (temp.name.empty()) {
+        // A new file is linked straight in: linking never replaces an existing file.
+        const fs::path name = replace_existing ? temp_name(folder) : real;
+        if (link_unnamed(temp.fd, name)) {
+            if (replace_existing) temp.name = name;
+        } else if (errno == EEXIST && !replace_existing) {
+            throw FileError("Dosya zaten var: " + path_text(target), FailureCause::other);
+        } else {
+            // No way to link it in here: start again with a named file.
+            close_file(temp.fd);
+            temp.fd = -1;
+            open_temp(temp, folder, target, false);
+            write_and_sync(temp, perms, bytes, target);
+        }
+        if (temp.name.empty()) {  // linked in as the new file
+            temp.close(target);
+            sync_folder(folder);
+            return;
+        }
+    }
+    temp.close(target);
+    if (replace_existing) {
+        if (calls->replace(temp.name, real) != 0) fail("Dosya kaydedilemedi", target, errno);
+        temp.name.clear();  // it is the target now
+    } else {
+        put_new_file(temp, real, target);
+    }
+    sync_folder(folder);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+long FileSystemCalls::write(int fd, const void* data, std::size_t size) {
+    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    return _write(fd, data, chunk);
+}
+int FileSystemCalls::sync(int fd) { return _commit(fd); }
+int FileSystemCalls::replace(const fs::path& from, const fs::path& to) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    errno = errno_of_last_error();
+    return -1;
+}
+#else
+long FileSystemCalls::write(int fd, const void* data, std::size_t size) {
+    return static_cast<long>(::write(fd, data, size));
+}
+int FileSystemCalls::sync(int fd) { return ::fsync(fd); }
+int FileSystemCalls::replace(const fs::path& from, const fs::path& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+#endif
+
+void set_file_system_calls_for_testing(FileSystemCalls* replacement) {
+    calls = replacement != nullptr ? replacement : &real_calls;
+}
+
+void write_file_atomically(const fs::path& target, std::string_view bytes) {
+    write_whole(target, bytes, true);
+}
+
+void write_new_file(const fs::path& target, std::string_view bytes) {
+    write_whole(target, bytes, false);
+}
+
+std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max_size) {
+#ifdef _WIN32
+    const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    struct _stat64 st;
+    const bool stat_ok = fd >= 0 && _fstat64(fd, &st) == 0;
+    const bool regular = stat_ok && (st.st_mode & _S_IFMT) == _S_IFREG;
+    const bool folder = stat_ok && (st.st_mode & _S_IFMT) == _S_IFDIR;
+#else
+    // Non-blocking, so that opening a named pipe returns at once instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    const bool stat_ok = fd >= 0 && ::fstat(fd, &st) == 0;
+    const bool regular = stat_ok && S_ISREG(st.st_mode);
+    const bool folder = stat_ok && S_ISDIR(st.st_mode);
+#endif
+    const int open_errno = errno;
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) close_file(fd);
+        }
+    } closer{fd};
+    if (fd < 0) {
+        if (open_errno == ENOENT)
+            throw FileError("Dosya bulunamadı: " + path_text(path), FailureCause::not_found);
+        if (open_errno == EISDIR)
+            throw FileError("Dosya değil, bir klasör: " + path_text(path),
+                            FailureCause::is_a_folder);
+        fail("Dosya okunamadı", path, open_errno);
+    }
+    if (!stat_ok) fail("Dosya okunamadı", path, errno);
+    if (folder)
+        throw FileError("Dosya değil, bir klasör: " + path_text(path), FailureCause::is_a_folder);
+    if (!regular)
+        throw FileError("Dosya okunamadı (düzenli bir dosya değil): " + path_text(path),
+                        FailureCause::other);
+    if (static_cast<std::uint64_t>(st.st_size) > max_size) return std::nullopt;
+    WholeFile file;
+    file.size = static_cast<std::size_t>(st.st_size);
+    file.bytes.reset(static_cast<char*>(std::malloc(file.size == 0 ? 1 : file.size)));
+    if (file.bytes == nullptr) fail("Dosya okunamadı", path, ENOMEM);
+    std::size_t got = 0;
+    while (got < file.size) {
+#ifdef _WIN32
+        const unsigned want =
+            file.size - got > (1u << 30) ? (1u << 30) : static_cast<unsigned>(file.size - got);
+        const long n = _read(fd, file.bytes.get() + got, want);
+#else
+        const long n = static_cast<long>(::read(fd, file.bytes.get() + got, file.size - got));
+#endif
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("Dosya okunamadı", path, errno);
+        if (n == 0)
+            throw FileError("Dosya okunamadı (okunurken kısaldı): " + path_text(path),
+                            FailureCause::other);
+        got += static_cast<std::size_t>(n);
+    }
+    return file;
+}
+
+std::string path_text(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace orvelin

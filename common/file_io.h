@@ -1,0 +1,69 @@
+#pragma once
+// Every file operation that differs between systems: all-or-nothing writes (a temporary file
+// beside the target, flushed, then put in its place in one step), and reading a file whole.
+// Failures throw FileError with a Turkish text that names the file.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "common/system_error_text.h"
+
+namespace orvelin {
+
+class FileError : public std::runtime_error {
+  public:
+    FileError(const std::string& text, FailureCause cause)
+        : std::runtime_error(text), cause_(cause) {}
+    FailureCause cause() const { return cause_; }
+
+  private:
+    FailureCause cause_;
+};
+
+// The system calls that the writes go through; tests put in failing ones to prove that the
+// target survives. `fd` is a POSIX descriptor (a C runtime descriptor on Windows).
+class FileSystemCalls {
+  public:
+    virtual ~FileSystemCalls() = default;
+    // As write(2): bytes written, or -1 with errno set.
+    virtual long write(int fd, const void* data, std::size_t size);
+    // Flushes a file to the disk: 0, or -1 with errno set.
+    virtual int sync(int fd);
+    // Puts `from` in the place of `to` in one step: 0, or -1 with errno set.
+    virtual int replace(const std::filesystem::path& from, const std::filesystem::path& to);
+};
+
+// Replaces the calls (nullptr restores the real ones).
+void set_file_system_calls_for_testing(FileSystemCalls* calls);
+
+// Writes `bytes` as the new content of `target`, all or nothing, flushed to the disk. A
+// symbolic link is written through: its target is replaced and the link stays. Refuses a
+// target that is not a regular file (a folder, a named pipe) or is read-only, without
+// touching it. The replaced file's permissions are kept. On failure `target` keeps its
+// previous content and no temporary file is left.
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The same for a file that must not exist yet: fails, changing nothing, when `target` exists.
+void write_new_file(const std::filesystem::path& target, std::string_view bytes);
+
+// A file's bytes, allocated with malloc so that a C library can take them over.
+struct WholeFile {
+    std::unique_ptr<char, decltype(&std::free)> bytes{nullptr, &std::free};
+    std::size_t size = 0;
+};
+
+// Reads a regular file whole; nullopt when it is larger than `max_size`. Refuses anything
+// else (a folder, a named pipe, a device) without blocking on it.
+std::optional<WholeFile> read_file_whole(const std::filesystem::path& path, std::uint64_t max_size);
+
+// A path as text for messages, UTF-8 on every system.
+std::string path_text(const std::filesystem::path& path);
+
+}  // namespace orvelin

@@ -1,0 +1,230 @@
+// The one all-or-nothing file writer and the whole-file reader: odd things in the target's
+// place are refused without blocking and without a change, links are written through, a
+// file-size limit is an error rather than a killed process, and nothing temporary stays.
+
+#include "common/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "tests/support/immutable.h"
+
+namespace orvelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIo : public testing::Test {
+  protected:
+    FileIo() {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("orvelin-file-io-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    ~FileIo() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    static void put(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    fs::path dir_;
+};
+
+// What the writer must do with each thing it may find at the target's place.
+TEST_F(FileIo, OddTargetsAreRefusedUnchangedOrWrittenThrough) {
+    const fs::path target = dir_ / "Orvelin.xlsx";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool written;
+        const char* words;  // in the failure text
+    };
+    const std::vector<Case> cases = {
+        {"missing file", [] {}, true, ""},
+        {"plain file", [&] { put(target, "old"); }, true, ""},
+        {"read-only file",
+         [&] {
+             put(target, "old");
+             fs::permissions(
+                 target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         false, "salt okunur"},
+        {"named pipe", [&] { ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0); }, false,
+         "düzenli bir dosya değil"},
+        {"folder", [&] { fs::create_directory(target); }, false, "klasör"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const auto before = fs::symlink_status(target).type();
+        try {
+            write_file_atomically(target, "new");
+            EXPECT_TRUE(c.written);
+            EXPECT_EQ(read(target), "new");
+        } catch (const FileError& e) {
+            EXPECT_FALSE(c.written) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Orvelin.xlsx"), std::string::npos);
+            EXPECT_EQ(fs::symlink_status(target).type(), before);
+            if (before == fs::file_type::regular) {
+                EXPECT_EQ(read(target), "old");
+            }
+        }
+        EXPECT_EQ(names(), std::vector<std::string>{"Orvelin.xlsx"}) << "something left behind";
+        fs::permissions(dir_, fs::perms::owner_all);
+        std::error_code ec;
+        fs::remove_all(target, ec);
+    }
+}
+
+TEST_F(FileIo, ALinkIsWrittenThroughToItsTargetAndStaysALink) {
+    fs::create_directory(dir_ / "elsewhere");
+    put(dir_ / "elsewhere" / "real.xlsx", "old");
+    fs::permissions(dir_ / "elsewhere" / "real.xlsx",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("elsewhere/real.xlsx", dir_ / "Orvelin.xlsx");
+    for (const char* bytes : {"new", "newer"}) {
+        write_file_atomically(dir_ / "Orvelin.xlsx", bytes);
+        EXPECT_TRUE(fs::is_symlink(dir_ / "Orvelin.xlsx"));
+        EXPECT_EQ(read(dir_ / "elsewhere" / "real.xlsx"), bytes);
+    }
+    EXPECT_EQ(fs::status(dir_ / "elsewhere" / "real.xlsx").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Orvelin.xlsx", "elsewhere"}));
+}
+
+TEST_F(FileIo, ANewFileNeverReplacesOne) {
+    write_new_file(dir_ / "a.xlsx", "first");
+    EXPECT_THROW(write_new_file(dir_ / "a.xlsx", "second"), FileError);
+    EXPECT_EQ(read(dir_ / "a.xlsx"), "first");
+    EXPECT_EQ(names(), std::vector<std::string>{"a.xlsx"});
+}
+
+TEST_F(FileIo, AFileSizeLimitIsAFailureNotAKilledProcess) {
+    const fs::path target = dir_ / "big.pdf";
+    put(target, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            write_file_atomically(target, std::string(100000, 'x'));
+        } catch (const FileError& e) {
+            _exit(std::string(e.what()).find("dosya boyutu sınırı aşıldı") != std::string::npos
+                      ? 0
+                      : 3);
+        }
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"big.pdf"});
+}
+
+TEST_F(FileIo, TemporaryFilesOfDeadProcessesAreRemovedOthersKept) {
+    const pid_t dead = ::fork();
+    if (dead == 0) _exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string of_dead = ".orvelin-" + std::to_string(dead) + "-0.tmp";
+    const std::string of_living = ".orvelin-" + std::to_string(::getppid()) + "-0.tmp";
+    // Earlier versions left ".Orvelin.xlsx.XXXXXX"; only an old one is surely abandoned.
+    for (const std::string& name :
+         {of_dead, of_living, std::string(".orvelin-x-0.tmp"), std::string("notes.tmp"),
+          std::string(".Orvelin.xlsx.a1B2c3"), std::string(".Orvelin.xlsx.x9Y8z7")})
+        put(dir_ / name, "left over");
+    fs::last_write_time(dir_ / ".Orvelin.xlsx.a1B2c3",
+                        fs::file_time_type::clock::now() - std::chrono::hours(2));
+    write_file_atomically(dir_ / "Orvelin.xlsx", "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{".Orvelin.xlsx.x9Y8z7", of_living,
+                                                 ".orvelin-x-0.tmp", "Orvelin.xlsx", "notes.tmp"}));
+}
+
+TEST_F(FileIo, AReadOnlyFolderIsNamedInPlainTurkish) {
+    const fs::path target = dir_ / "Orvelin.xlsx";
+    put(target, "old");
+    test_support::ImmutableGuard guard(dir_);
+    if (::geteuid() == 0 && !guard.active()) GTEST_SKIP() << "no immutable flag here";
+    if (::geteuid() != 0) fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    try {
+        write_file_atomically(target, "new");
+        ADD_FAILURE() << "saved into a read-only folder";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("klasöre yeni dosya yazılamıyor"), std::string::npos)
+            << e.what();
+    }
+    if (::geteuid() != 0) fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(read(target), "old");
+}
+
+TEST_F(FileIo, ReadingRefusesWhatIsNotARegularFileWithoutBlocking) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+    fs::create_directory(dir_ / "folder");
+    put(dir_ / "file", "bytes");
+    struct Case {
+        const char* name;
+        const char* words;
+    } cases[] = {
+        {"pipe", "düzenli bir dosya değil"}, {"folder", "klasör"}, {"missing", "bulunamadı"}};
+    for (const Case& c : cases) {
+        try {
+            (void)read_file_whole(dir_ / c.name, 100);
+            ADD_FAILURE() << c.name;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+        }
+    }
+    const auto whole = read_file_whole(dir_ / "file", 100);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(std::string(whole->bytes.get(), whole->size), "bytes");
+    EXPECT_FALSE(read_file_whole(dir_ / "file", 4)) << "larger than the limit";
+}
+
+TEST(SystemErrorText, CommonCausesInTurkishTheRestKeepTheSystemText) {
+    const std::pair<int, const char*> cases[] = {
+        {EACCES, "izin yok"},
+        {EPERM, "izin yok"},
+        {EROFS, "dosya sistemi salt okunur"},
+        {ENOSPC, "diskte yer kalmadı"},
+        {EDQUOT, "diskte yer kalmadı"},
+        {ENOENT, "bulunamadı"},
+        {ENOTDIR, "yoldaki bir ad klasör değil"},
+        {EFBIG, "dosya boyutu sınırı aşıldı"},
+        {EBUSY, "dosya başka bir programda açık"},
+        {EIO, "sistem hatası (Input/output error)"},
+    };
+    for (const auto& [err, words] : cases) EXPECT_EQ(system_error_text(err), words) << err;
+    EXPECT_EQ(cause_words(FailureCause::damaged_xml), "XML bozuk");
+}
+
+}  // namespace
+}  // namespace orvelin

@@ -166,8 +166,8 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     k.tum_okumalar = store::tally(veriler, 1);
     k.sinif_ort = store::class_average(k.tum_okumalar);
     for (const auto& e : k.tum_okumalar) k.en_cok = std::max(k.en_cok.value_or(0), e.count);
-    for (const auto& r : veriler.records) {
-        if (store::text_equals(r[ogrenci_col], ogrenci_adi)) ++k.senin_skor;
+    for (std::size_t i = 0; i < veriler.size(); ++i) {
+        if (store::text_equals(veriler.cell(i, ogrenci_col), ogrenci_adi)) ++k.senin_skor;
     }
     k.sira = store::competition_rank(k.tum_okumalar, ogrenci_adi);
     k.toplam_ogr_sayisi = static_cast<int>(k.tum_okumalar.size());
@@ -189,9 +189,9 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     // Monthly series: the student's dated records from son_bir_yil to the end of this month.
     k.son_bir_yil = store::add_months(now, -11);
     const int ilk_ay = k.son_bir_yil.year * 12 + (k.son_bir_yil.month - 1);
-    for (const auto& r : veriler.records) {
-        if (!store::text_equals(r[ogrenci_col], ogrenci_adi)) continue;
-        std::optional<store::DateTime> tarih = store::parse_record_date(r[tarih_col]);
+    for (std::size_t i = 0; i < veriler.size(); ++i) {
+        if (!store::text_equals(veriler.cell(i, ogrenci_col), ogrenci_adi)) continue;
+        std::optional<store::DateTime> tarih = store::parse_record_date(veriler.cell(i, tarih_col));
         if (!tarih) continue;
         tarih->hour = tarih->minute = tarih->second = 0;
         if (*tarih < k.son_bir_yil) continue;

@@ -66,8 +66,8 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
         context.styles = &*styles;
         return context.styles;
     };
-    std::vector<std::string> strings;
-    context.load_shared_strings = [&]() -> const std::vector<std::string>* {
+    SharedStrings strings;
+    context.load_shared_strings = [&]() -> const SharedStrings* {
         if (const auto r = find_relationship(rels, "sharedStrings")) {
             if (const auto xml = zip.read(r->part))
                 strings = parse_shared_strings(*xml, r->part, file);
@@ -92,7 +92,7 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
             xml, [](const RowSpan&) {}, &data_reader);
         if (layout.root_name != "worksheet") throw fail("bir çalışma sayfası değil");
     } catch (const XmlSyntaxError& e) {
-        throw fail("XML hatası: " + std::string(e.what()) + ", konum " + std::to_string(e.offset));
+        throw fail(xml_error_text(e));
     } catch (const SheetDataError& e) {
         throw fail(e.what());
     }

@@ -57,34 +57,6 @@ void read_leaf_text(std::string_view xml, std::size_t& pos, std::string_view nam
     throw XmlSyntaxError("unclosed element", pos);
 }
 
-// The runs of an inline string joined; phonetic runs left out.
-void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames& names,
-                        std::string& out) {
-    XmlTag tag;
-    const std::string& t_name = names.t;
-    const std::string& r_name = names.r;
-    while (next_tag(xml, pos, tag)) {
-        if (tag.kind == XmlTag::Kind::end) return;
-        if (tag.kind != XmlTag::Kind::start) continue;
-        if (tag.name == t_name) {
-            read_leaf_text(xml, pos, t_name, out);
-        } else if (tag.name == r_name) {
-            while (next_tag(xml, pos, tag)) {
-                if (tag.kind == XmlTag::Kind::end) break;
-                if (tag.kind != XmlTag::Kind::start) continue;
-                if (tag.name == t_name) {
-                    read_leaf_text(xml, pos, t_name, out);
-                } else {
-                    skip_element(xml, pos, tag.name);
-                }
-            }
-        } else {
-            skip_element(xml, pos, tag.name);
-        }
-    }
-    throw XmlSyntaxError("unclosed element", pos);
-}
-
 // Finds the end of a row whose start tag ends at `pos`. Only '<' can open markup, and it cannot
 // stand raw in text or attribute values, so the row's end is found without reading every tag;
 // the cells themselves are checked when they are read.
@@ -129,6 +101,33 @@ std::size_t find_row_end(std::string_view xml, std::size_t pos, const std::strin
 }
 
 }  // namespace
+
+void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames& names,
+                        std::string& out) {
+    XmlTag tag;
+    const std::string& t_name = names.t;
+    const std::string& r_name = names.r;
+    while (next_tag(xml, pos, tag)) {
+        if (tag.kind == XmlTag::Kind::end) return;
+        if (tag.kind != XmlTag::Kind::start) continue;
+        if (tag.name == t_name) {
+            read_leaf_text(xml, pos, t_name, out);
+        } else if (tag.name == r_name) {
+            while (next_tag(xml, pos, tag)) {
+                if (tag.kind == XmlTag::Kind::end) break;
+                if (tag.kind != XmlTag::Kind::start) continue;
+                if (tag.name == t_name) {
+                    read_leaf_text(xml, pos, t_name, out);
+                } else {
+                    skip_element(xml, pos, tag.name);
+                }
+            }
+        } else {
+            skip_element(xml, pos, tag.name);
+        }
+    }
+    throw XmlSyntaxError("unclosed element", pos);
+}
 
 std::string worksheet_prefix(std::string_view xml) {
     std::size_t pos = 0;

@@ -84,6 +84,11 @@ int cell_column(std::string_view ref, bool has_ref, int row, int previous);
 // Moves past the element `name` whose start tag was just read, checking that end tags match.
 void skip_element(std::string_view xml, std::size_t& pos, std::string_view name);
 
+// Appends the runs of a rich or inline string (phonetic runs left out) from just after the start
+// tag of its container (<is>, <si>) and moves past the container's end tag.
+void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames& names,
+                        std::string& out);
+
 // Reads a cell's content from just after its (non-empty) start tag through its end tag into
 // `cell` (value text and formula flag); returns the position after the end tag.
 std::size_t read_cell_body(std::string_view xml, std::size_t pos, const CellNames& names,

@@ -1,5 +1,6 @@
 #include "store/xlsx/sheet_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -62,8 +63,10 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
     const int width = static_cast<int>(table.columns.size());
     const int header_style = styles.table_header();
     std::string rows;
-    rows.reserve(64 + table.records.size() * 40 * (width + 1));
+    const std::size_t kept = std::min(table.columns.size(), SheetTable::kept_in_record);
+    rows.reserve(64 + table.records.size() * 40 * (kept + 1) + table.far_cells.size() * 40);
     int last_row = 0;
+    int last_column = width;
     if (width > 0) {
         rows += "<row r=\"1\">";
         for (int c = 0; c < width; ++c) {
@@ -78,6 +81,7 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
         rows += "</row>";
         last_row = 1;
     }
+    auto far = table.far_cells.begin();
     for (std::size_t i = 0; i < table.records.size(); ++i) {
         const int row = static_cast<int>(i) + 2;
         if (row > max_rows) break;
@@ -87,6 +91,15 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
         const auto& record = table.records[i];
         for (int c = 0; c < width && static_cast<std::size_t>(c) < record.size(); ++c)
             append_cell_xml(rows, row, c + 1, record[c], 0, styles, date1904);
+        // Values kept aside follow, in column order.
+        for (; far != table.far_cells.end() && far->record <= i; ++far) {
+            if (far->record < i || far->column < record.size() ||
+                far->column >= static_cast<std::size_t>(max_columns))
+                continue;
+            const int column = static_cast<int>(far->column) + 1;
+            append_cell_xml(rows, row, column, far->value, 0, styles, date1904);
+            last_column = std::max(last_column, column);
+        }
         if (rows.size() == before + open.size()) {
             rows.resize(before);  // a record without values: no row element needed
         } else {
@@ -99,7 +112,7 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
     xml += "<dimension ref=\"";
-    xml += last_row == 0 ? std::string("A1") : "A1:" + cell_ref(last_row, std::max(width, 1));
+    xml += last_row == 0 ? std::string("A1") : "A1:" + cell_ref(last_row, std::max(last_column, 1));
     xml += "\"/><sheetViews><sheetView ";
     if (selected) xml += "tabSelected=\"1\" ";
     xml += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";

@@ -12,6 +12,7 @@
 #endif
 
 #include "store/xlsx/cell_ref.h"
+#include "store/xlsx/read_limits.h"
 #include "store/xlsx/xml_scan.h"
 
 namespace orvelin::store::xlsx {
@@ -389,6 +390,10 @@ std::size_t TableReader::read_sheet_data(std::string_view xml, std::size_t pos) 
 
 std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row) {
     const bool header = header_row_ == 0;
+    // The index this row has as a record, once it is one.
+    const std::size_t record = header ? 0 : static_cast<std::size_t>(row - header_row_ - 1);
+    const std::size_t far_before = table_.far_cells.size();
+    has_value_ = false;
     bool has_cells = false;
     int previous = 0;
     while (true) {
@@ -405,8 +410,8 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
                 has_cells = true;
                 // An empty text holds no value, like an empty cell.
                 if (quick_text.empty()) continue;
-                pad_to(static_cast<std::size_t>(column));
-                record_.emplace_back(std::in_place_type<std::string>, quick_text);
+                put(static_cast<std::size_t>(column), record, std::in_place_type<std::string>,
+                    quick_text);
                 continue;
             }
         }
@@ -446,8 +451,8 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
                     if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
                     columns[column - 1].assign(cell.text);
                 } else {
-                    pad_to(static_cast<std::size_t>(column));
-                    record_.emplace_back(std::in_place_type<std::string>, cell.text);
+                    put(static_cast<std::size_t>(column), record, std::in_place_type<std::string>,
+                        cell.text);
                 }
                 continue;
             }
@@ -460,8 +465,7 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
                 if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
                 columns[column - 1] = text_form(value);
             } else {
-                pad_to(static_cast<std::size_t>(column));
-                record_.push_back(std::move(value));
+                put(static_cast<std::size_t>(column), record, std::move(value));
             }
         } else if (const std::size_t end = closes(xml, pos, names_.row); end != npos) {
             pos = end;
@@ -476,14 +480,18 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
         auto& columns = table_.columns;
         while (!columns.empty() && columns.back().empty()) columns.pop_back();
         width_ = columns.size();
-        record_.reserve(width_);
-    } else if (!record_.empty()) {
-        const std::size_t index = static_cast<std::size_t>(row - header_row_ - 1);
-        while (table_.records.size() < index) table_.records.emplace_back(width_);
-        record_.resize(width_);  // missing cells after the last value
+        // Records keep a cell for each of the first few columns up to the last one named there.
+        kept_ = std::min(width_, SheetTable::kept_in_record);
+        while (kept_ > 0 && columns[kept_ - 1].empty()) --kept_;
+        record_.reserve(kept_);
+    } else if (has_value_) {
+        // Rows without values before this one are records without cells.
+        if (table_.records.size() < record) table_.records.resize(record);
+        record_.resize(kept_);  // missing cells after the last value
         table_.records.push_back(std::move(record_));
         record_.clear();
-        record_.reserve(width_);
+        record_.reserve(kept_);
+        count_cells(kept_ + 2 * (table_.far_cells.size() - far_before));
     }
     return pos;
 }
@@ -494,8 +502,25 @@ void TableReader::widen_to(std::size_t width) {
     if (width <= width_) return;
     width_ = width;
     table_.columns.resize(width_);
-    for (auto& record : table_.records) record.resize(width_);
-    record_.reserve(width_);
+}
+
+void TableReader::keep(std::size_t kept) {
+    std::size_t added = 0;
+    for (auto& held : table_.records) {
+        if (held.empty()) continue;  // a row without values stays without cells
+        held.resize(kept);
+        added += kept - kept_;
+    }
+    kept_ = kept;
+    record_.reserve(kept_);
+    count_cells(added);
+}
+
+void TableReader::count_cells(std::size_t cells) {
+    cells_ += cells;
+    if (cells_ > max_table_cells)
+        throw SheetDataError("sayfa okunabilecek en çok " + std::to_string(max_table_cells) +
+                             " hücreden fazlasını tutuyor");
 }
 
 std::string_view TableReader::decoded(std::string_view raw, const char* limit, bool& special) {

@@ -1,13 +1,16 @@
 #pragma once
 // Reads the rows of a worksheet straight into a table in one pass over the sheet text: the
 // first row with cells gives the column names, every later row a record. Empty texts hold no
-// value; a value right of the last column name widens the table by an unnamed column. The common
+// value; a value right of the last column name widens the table by an unnamed column. What the
+// table costs follows the values in the sheet, never their coordinates: rows without values
+// hold no cells, values far right are kept aside, and past a bound the read fails. The common
 // cell shapes are read in place without the general tokenizer; anything else in a row takes the
 // general path, so the result is the same for every well-formed sheet.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/sheet_table.h"
@@ -38,15 +41,27 @@ class TableReader {
     // Reads a cell's content from just after its start tag; fills `cell` and sets `special`
     // when its text had something decoded or may hold _xHHHH_.
     std::size_t read_value(std::string_view xml, std::size_t pos, CellText& cell, bool& special);
-    // Makes room for a value in column `width` (1-based) of a record.
-    void widen_to(std::size_t width);
-    // Makes the current record reach just left of `column` (1-based, right of every cell put
-    // so far), for the value of that column to be appended.
-    void pad_to(std::size_t column) {
+    // Puts the value of column `column` (1-based, right of every cell put so far in this row)
+    // into the current record, or aside when it stands right of the cells a record keeps.
+    template <typename... Value>
+    void put(std::size_t column, std::size_t record, Value&&... value) {
         if (column > width_) widen_to(column);
+        has_value_ = true;
+        if (column > kept_ && column <= SheetTable::kept_in_record) keep(column);
+        if (column > kept_) {
+            table_.far_cells.push_back({record, column - 1, Cell(std::forward<Value>(value)...)});
+            return;
+        }
         // Cells come in column order: the ones passed over are missing.
         if (record_.size() + 1 < column) record_.resize(column - 1);
+        record_.emplace_back(std::forward<Value>(value)...);
     }
+    // Widens the table to `width` columns (1-based); the new columns have no name.
+    void widen_to(std::size_t width);
+    // Makes every record with values keep `kept` cells.
+    void keep(std::size_t kept);
+    // Counts cells kept and fails past the bound.
+    void count_cells(std::size_t cells);
     // `raw` with entities and line ends decoded; `limit` is the end of the text around it.
     std::string_view decoded(std::string_view raw, const char* limit, bool& special);
 
@@ -58,7 +73,10 @@ class TableReader {
     SheetTable& table_;
     RowOrder order_;
     int header_row_ = 0;
-    std::size_t width_ = 0;
+    std::size_t width_ = 0;     // columns of the table so far
+    std::size_t kept_ = 0;      // cells each record keeps in place
+    std::size_t cells_ = 0;     // cells kept in the table so far
+    bool has_value_ = false;    // the current row has put a value
     std::vector<Cell> record_;  // the current record up to its last value so far
     std::string scratch_;       // decoded text of the current cell when it had entities
     RawCell spare_;             // a cell read by the general path

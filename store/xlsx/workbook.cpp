@@ -89,9 +89,9 @@ Workbook::Impl::Impl(const std::filesystem::path& path)
     }
 }
 
-const std::vector<std::string>& Workbook::Impl::shared_strings() {
+const xlsx::SharedStrings& Workbook::Impl::shared_strings() {
     if (!strings_) {
-        strings_ = strings_part_.empty() ? std::vector<std::string>{}
+        strings_ = strings_part_.empty() ? xlsx::SharedStrings{}
                                          : xlsx::parse_shared_strings(package_.data(strings_part_),
                                                                       strings_part_, file_);
     }

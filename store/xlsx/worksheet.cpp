@@ -84,7 +84,7 @@ Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
             rows_.push_back(row);
         });
     } catch (const XmlSyntaxError& e) {
-        fail("XML hatası: " + std::string(e.what()) + ", konum " + std::to_string(e.offset));
+        fail(xml_error_text(e));
     } catch (const SheetDataError& e) {
         fail(e.what());
     }
@@ -94,7 +94,7 @@ Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
                               "/>" + xml_.substr(layout.data_end);
     const auto result =
         frame_.load_buffer(frame.data(), frame.size(), keep_all_flags, pugi::encoding_utf8);
-    if (!result) fail(std::string("XML hatası: ") + result.description());
+    if (!result) fail(xml_error_text(result));
     names_ = Names(frame_.document_element());
     frame_.document_element()
         .child(names_(rows_slot).c_str())
@@ -139,7 +139,7 @@ std::vector<Cell> Worksheet::row_values(const Row& row) const {
         }
         return values;
     } catch (const XmlSyntaxError& e) {
-        fail("XML hatası: " + std::string(e.what()));
+        fail(xml_error_text(e, row_offset(row)));
     } catch (const SheetDataError& e) {
         fail(e.what());
     }
@@ -201,14 +201,14 @@ pugi::xml_node Worksheet::touch_row(int row, bool create) {
                 read_row_cells(it->raw, row, CellNames(names_.prefix),
                                check);  // refuse rows out of order
             } catch (const XmlSyntaxError& e) {
-                fail("XML hatası: " + std::string(e.what()));
+                fail(xml_error_text(e, row_offset(*it)));
             } catch (const SheetDataError& e) {
                 fail(e.what());
             }
             const auto result = row_root_.append_buffer(it->raw.data(), it->raw.size(),
                                                         keep_all_flags & ~pugi::parse_declaration,
                                                         pugi::encoding_utf8);
-            if (!result) fail(std::string("XML hatası: ") + result.description());
+            if (!result) fail(xml_error_text(result));
             it->node = row_root_.last_child();
             it->raw = {};
         }

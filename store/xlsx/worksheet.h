@@ -16,12 +16,13 @@
 namespace orvelin::store::xlsx {
 
 class StyleSheet;
+class SharedStrings;
 
 // What a sheet needs from its workbook.
 class SheetServices {
   public:
     virtual StyleSheet& styles() = 0;
-    virtual const std::vector<std::string>& shared_strings() = 0;
+    virtual const SharedStrings& shared_strings() = 0;
     virtual bool date1904() const = 0;
     virtual void formula_removed() = 0;
     virtual const std::string& file() const = 0;
@@ -72,6 +73,10 @@ class Worksheet {
     std::vector<Row>::iterator find_row(int row);
     std::vector<Row>::const_iterator find_row(int row) const;
     std::vector<Cell> row_values(const Row& row) const;
+    // Where an untouched row starts within the sheet's text (0 once touched).
+    std::size_t row_offset(const Row& row) const {
+        return row.node ? 0 : static_cast<std::size_t>(row.raw.data() - xml_.data());
+    }
     pugi::xml_node touch_row(int row, bool create);
     pugi::xml_node cell_node(pugi::xml_node row, int row_number, int column, bool create);
     int default_style(pugi::xml_node row, int column) const;

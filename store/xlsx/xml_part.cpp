@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "store/store_error.h"
+#include "store/xlsx/xml_scan.h"
 
 namespace orvelin::store::xlsx {
 
@@ -13,9 +14,17 @@ void parse_part(pugi::xml_document& doc, std::string_view xml, const std::string
     const pugi::xml_parse_result result =
         doc.load_buffer(xml.data(), xml.size(), keep_all_flags, pugi::encoding_utf8);
     if (!result || !doc.document_element())
-        throw StoreError("Dosyadaki '" + part + "' bölümü bozuk (XML hatası: " +
-                         (result ? std::string("kök öğe yok") : std::string(result.description())) +
-                         ", konum " + std::to_string(result.offset) + "): " + file);
+        throw StoreError(
+            "Dosyadaki '" + part + "' bölümü bozuk (" +
+            xml_error_text(result ? XmlSyntaxError("kök öğe yok", 0)
+                                  : XmlSyntaxError(result.description(),
+                                                   static_cast<std::size_t>(result.offset))) +
+            "): " + file);
+}
+
+std::string xml_error_text(const pugi::xml_parse_result& result) {
+    return xml_error_text(
+        XmlSyntaxError(result.description(), static_cast<std::size_t>(result.offset)));
 }
 
 namespace {

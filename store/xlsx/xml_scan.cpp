@@ -16,6 +16,11 @@ std::size_t find_or_throw(std::string_view xml, std::string_view what, std::size
 
 }  // namespace
 
+std::string xml_error_text(const XmlSyntaxError& error, std::size_t base) {
+    return "XML hatası: " + std::string(error.what()) + ", konum " +
+           std::to_string(base + error.offset);
+}
+
 bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
     const auto lt = xml.find('<', pos);
     if (lt == std::string_view::npos) {

@@ -27,6 +27,10 @@ struct XmlTag {
     std::size_t end = 0;     // position after '>'
 };
 
+// "XML hatası: <what>, konum <offset + base>": the one Turkish form of a markup fault, with the
+// position in the part (`base` is where the scanned text starts within it).
+std::string xml_error_text(const XmlSyntaxError& error, std::size_t base = 0);
+
 // Finds the next markup at or after `pos` and moves `pos` past it. Returns false when no markup
 // is left. Throws XmlSyntaxError on unterminated or malformed markup.
 bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag);

@@ -80,7 +80,8 @@ void expect_same_as_cell_reader(const std::filesystem::path& path, const SheetTa
     header.resize(width);
     EXPECT_EQ(table.columns, header);
     ASSERT_EQ(table.records.size(), rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(table.records[i], rows[i]) << i;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t c = 0; c < width; ++c) EXPECT_EQ(table.cell(i, c), rows[i][c]) << i;
 }
 
 TEST(TableReader, EveryCellShapeReadsAsTheCellReaderReadsIt) {
@@ -235,7 +236,7 @@ TEST(TableReader, DamagedSheetTextGivesATableOrAFailure) {
         test::write_zip(path, two_sheet_book(text, "<si><t>a</t></si>"));
         try {
             const SheetTable table = read_sheet_table(path, "veriler");
-            for (const auto& record : table.records) EXPECT_EQ(record.size(), table.columns.size());
+            for (const auto& record : table.records) EXPECT_LE(record.size(), table.columns.size());
         } catch (const StoreError&) {
         }
     }

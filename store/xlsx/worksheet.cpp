@@ -122,7 +122,7 @@ std::vector<Worksheet::Row>::const_iterator Worksheet::find_row(int row) const {
                             [](const Row& r, int n) { return r.number < n; });
 }
 
-std::vector<Cell> Worksheet::row_values(const Row& row) const {
+std::vector<Cell> Worksheet::row_values(const Row& row, int max_column, int* last_column) const {
     RowCells raw;
     const std::string text = row.node ? xlsx::serialize(row.node) : std::string();
     try {
@@ -133,7 +133,12 @@ std::vector<Cell> Worksheet::row_values(const Row& row) const {
         context.styles = &services_.styles();
         context.date1904 = services_.date1904();
         std::vector<Cell> values;
+        // Only the columns asked for are made values: a cell in column XFD must not cost every
+        // row sixteen thousand cells.
+        if (last_column != nullptr)
+            *last_column = raw.count == 0 ? 0 : raw.cells[raw.count - 1].column;
         for (const RawCell& c : raw) {
+            if (c.column > max_column) break;
             if (values.size() < static_cast<std::size_t>(c.column)) values.resize(c.column);
             values[c.column - 1] = cell_value(c, row.number, context);
         }
@@ -154,7 +159,11 @@ int Worksheet::last_row() const {
 int Worksheet::last_column() const {
     int last = 0;
     for (const Row& row : rows_)
-        if (row.has_cells) last = std::max(last, static_cast<int>(row_values(row).size()));
+        if (row.has_cells) {
+            int row_last = 0;
+            row_values(row, 0, &row_last);
+            last = std::max(last, row_last);
+        }
     return last;
 }
 
@@ -162,7 +171,7 @@ Cell Worksheet::cell(int row, int column) const {
     check_position(row, column);
     const auto it = find_row(row);
     if (it == rows_.end() || it->number != row) return Missing{};
-    const auto values = row_values(*it);
+    const auto values = row_values(*it, column);
     return static_cast<std::size_t>(column) <= values.size() ? values[column - 1] : Cell{Missing{}};
 }
 
@@ -171,7 +180,7 @@ std::vector<Cell> Worksheet::column_values(int column) const {
     std::vector<Cell> out;
     for (const Row& row : rows_) {
         if (!row.has_cells) continue;
-        auto values = row_values(row);
+        auto values = row_values(row, column);
         if (static_cast<std::size_t>(column) <= values.size() && !is_missing(values[column - 1]))
             out.push_back(std::move(values[column - 1]));
     }
@@ -184,7 +193,7 @@ std::vector<std::vector<Cell>> Worksheet::rows_from_row2(int width) const {
     for (int r = 2; r <= last; ++r) out.emplace_back(std::max(width, 0), Cell{Missing{}});
     for (const Row& row : rows_) {
         if (row.number < 2 || row.number > last || !row.has_cells) continue;
-        const auto values = row_values(row);
+        const auto values = row_values(row, width);
         auto& target = out[row.number - 2];
         for (int c = 0; c < width && static_cast<std::size_t>(c) < values.size(); ++c)
             target[c] = values[c];

@@ -72,7 +72,9 @@ class Worksheet {
     void check_position(int row, int column) const;
     std::vector<Row>::iterator find_row(int row);
     std::vector<Row>::const_iterator find_row(int row) const;
-    std::vector<Cell> row_values(const Row& row) const;
+    // The values of a row's cells up to `max_column`; sets `*last_column` to the column of the
+    // row's last cell.
+    std::vector<Cell> row_values(const Row& row, int max_column, int* last_column = nullptr) const;
     // Where an untouched row starts within the sheet's text (0 once touched).
     std::size_t row_offset(const Row& row) const {
         return row.node ? 0 : static_cast<std::size_t>(row.raw.data() - xml_.data());

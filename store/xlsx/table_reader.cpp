@@ -20,23 +20,6 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-// Character classes of the scanner, looked up rather than compared one by one.
-struct CharClasses {
-    bool blank[256] = {};
-    bool ends_name[256] = {};  // ends an attribute name
-    constexpr CharClasses() {
-        for (const char c : {' ', '\t', '\n', '\r'}) {
-            blank[static_cast<unsigned char>(c)] = true;
-            ends_name[static_cast<unsigned char>(c)] = true;
-        }
-        for (const char c : {'=', '>', '/', '<', '"', '\''})
-            ends_name[static_cast<unsigned char>(c)] = true;
-    }
-};
-constexpr CharClasses classes;
-
-bool is_blank(char c) { return classes.blank[static_cast<unsigned char>(c)]; }
-
 // A sheet of many records is mostly short markup and short texts, so the scanner looks at eight
 // bytes at a time where it can instead of one (or a library call per tag).
 constexpr bool little_endian = std::endian::native == std::endian::little;
@@ -164,7 +147,7 @@ std::size_t quick_cell_tag(std::string_view xml, std::size_t pos, int row, int p
 bool opens(std::string_view xml, std::size_t pos, std::string_view name) {
     if (xml.size() - pos < name.size() + 2 || !holds_at(xml, pos + 1, name)) return false;
     const char after = xml[pos + 1 + name.size()];
-    return is_blank(after) || after == '>' || after == '/';
+    return is_xml_space(after) || after == '>' || after == '/';
 }
 
 // The position after the end tag of `name` at `pos` ('<'), or npos when there is none there.
@@ -172,51 +155,8 @@ std::size_t closes(std::string_view xml, std::size_t pos, std::string_view name)
     if (xml.size() - pos < name.size() + 3 || xml[pos + 1] != '/' || !holds_at(xml, pos + 2, name))
         return npos;
     std::size_t i = pos + 2 + name.size();
-    while (i < xml.size() && is_blank(xml[i])) ++i;
+    while (i < xml.size() && is_xml_space(xml[i])) ++i;
     return i < xml.size() && xml[i] == '>' ? i + 1 : npos;
-}
-
-// Reads a start tag from just after its name in one pass, handing each attribute's name and raw
-// value to `on_attribute`; sets `empty` for "/>". Returns the position after the tag.
-template <typename OnAttribute>
-std::size_t read_start_tag(std::string_view xml, std::size_t pos, bool& empty,
-                           OnAttribute&& on_attribute) {
-    const char* const data = xml.data();
-    const char* const end = data + xml.size();
-    const char* p = data + pos;
-    while (true) {
-        while (p < end && is_blank(*p)) ++p;
-        if (p >= end) throw XmlSyntaxError("unterminated tag", pos);
-        if (*p == '>') {
-            empty = false;
-            return static_cast<std::size_t>(p + 1 - data);
-        }
-        if (*p == '/') {
-            if (p + 1 < end && p[1] == '>') {
-                empty = true;
-                return static_cast<std::size_t>(p + 2 - data);
-            }
-            throw XmlSyntaxError("attribute without value", static_cast<std::size_t>(p - data));
-        }
-        const char* const name = p;
-        while (p < end && !classes.ends_name[static_cast<unsigned char>(*p)]) ++p;
-        if (p == name)
-            throw XmlSyntaxError("bad attribute name", static_cast<std::size_t>(p - data));
-        const std::string_view attribute(name, static_cast<std::size_t>(p - name));
-        while (p < end && is_blank(*p)) ++p;
-        if (p >= end || *p != '=')
-            throw XmlSyntaxError("attribute without value", static_cast<std::size_t>(p - data));
-        ++p;
-        while (p < end && is_blank(*p)) ++p;
-        if (p >= end || (*p != '"' && *p != '\''))
-            throw XmlSyntaxError("unquoted attribute value", static_cast<std::size_t>(p - data));
-        const char quote = *p++;
-        const char* const value = p;
-        p = find_char(p, end, quote);
-        if (p >= end) throw XmlSyntaxError("unterminated attribute", pos);
-        on_attribute(attribute, std::string_view(value, static_cast<std::size_t>(p - value)));
-        ++p;
-    }
 }
 
 // An inline or formula string whose text needed no decoding: its text is its value.
@@ -547,7 +487,7 @@ std::size_t TableReader::read_value(std::string_view xml, std::size_t pos, CellT
     } else if (const std::size_t t = names_.inline_open.size() - 1;
                xml.size() - pos > t &&
                holds_at(xml, pos, std::string_view(names_.inline_open).substr(0, t)) &&
-               is_blank(xml[pos + t])) {
+               is_xml_space(xml[pos + t])) {
         bool empty = false;
         const std::size_t after =
             read_start_tag(xml, pos + t, empty, [](std::string_view, std::string_view) {});

@@ -195,8 +195,10 @@ TEST(TableReader, MalformedRowsAreRefused) {
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>",  // closed twice
         "<row r=\"1\"><c r=\"A1\"><v>1 &nbsp;</v></c></row>",       // unknown entity
         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#xD800;</t></is></c></row>",  // surrogate
-        "<row r=\"1\"><extLst><ext></extLst></row>",  // skipped element open
-        "<row r=\"x\"><c><v>1</v></c></row>",         // bad row number
+        "<row r=\"1\"><extLst><ext></extLst></row>",              // skipped element open
+        "<row r=\"x\"><c><v>1</v></c></row>",                     // bad row number
+        "<row r=\"1\"><c =\"1\" r=\"A1\"><v>1</v></c></row>",     // attribute without a name
+        "<row r=\"1\"><c r=\"A1\" / t=\"n\"><v>1</v></c></row>",  // stray slash
     };
     for (const std::string& data : cases) {
         SCOPED_TRACE(data);
@@ -208,6 +210,11 @@ TEST(TableReader, MalformedRowsAreRefused) {
             const std::string what = e.what();
             EXPECT_NE(what.find("'veriler'"), std::string::npos) << what;
             EXPECT_NE(what.find(path.string()), std::string::npos) << what;
+        }
+        // The edit path reads the same cells with the same tokenizer and refuses them too (a
+        // row without cells it passes over).
+        if (data.find("<c") != std::string::npos) {
+            EXPECT_THROW(Workbook::load(path).sheet("veriler").column_values(1), StoreError);
         }
     }
 }

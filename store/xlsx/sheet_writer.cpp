@@ -33,28 +33,40 @@ void open_cell(std::string& out, const std::string& prefix, int row, int column,
 
 }  // namespace
 
+CellForm cell_form(const Cell& value, int style, StyleSheet& styles, bool date1904) {
+    CellForm form;
+    form.style = style;
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        if (text->empty()) return form;
+        form.kind = CellForm::Kind::text;
+        if ((*text)[0] == '=') form.style = styles.quote_prefix(style);
+        form.content = escape_ooxml_text(*text);
+        form.preserve = needs_space_preserve(form.content);
+    } else if (const auto* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number)) return form;
+        form.kind = CellForm::Kind::number;
+        append_number(form.content, *number);
+    } else if (const auto* when = std::get_if<DateTime>(&value)) {
+        form.kind = CellForm::Kind::number;
+        form.style = styles.with_date_time_format(style);
+        append_number(form.content, serial_from_date(*when, date1904));
+    }
+    return form;
+}
+
 void append_cell_xml(std::string& out, int row, int column, const Cell& value, int style,
                      StyleSheet& styles, bool date1904, const std::string& prefix) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        if (text->empty()) return;
-        if ((*text)[0] == '=') style = styles.quote_prefix(style);
-        const std::string escaped = escape_ooxml_text(*text);
-        open_cell(out, prefix, row, column, style, "inlineStr");
+    const CellForm form = cell_form(value, style, styles, date1904);
+    if (form.kind == CellForm::Kind::none) return;
+    if (form.kind == CellForm::Kind::text) {
+        open_cell(out, prefix, row, column, form.style, "inlineStr");
         out += "<" + prefix + "is><" + prefix + "t";
-        out += needs_space_preserve(escaped) ? " xml:space=\"preserve\">" : ">";
-        append_xml_escaped(out, escaped);
+        out += form.preserve ? " xml:space=\"preserve\">" : ">";
+        append_xml_escaped(out, form.content);
         out += "</" + prefix + "t></" + prefix + "is></" + prefix + "c>";
-    } else if (const auto* number = std::get_if<double>(&value)) {
-        if (!std::isfinite(*number)) return;
-        open_cell(out, prefix, row, column, style, nullptr);
-        out += "<" + prefix + "v>";
-        append_number(out, *number);
-        out += "</" + prefix + "v></" + prefix + "c>";
-    } else if (const auto* when = std::get_if<DateTime>(&value)) {
-        open_cell(out, prefix, row, column, styles.with_date_time_format(style), nullptr);
-        out += "<" + prefix + "v>";
-        append_number(out, serial_from_date(*when, date1904));
-        out += "</" + prefix + "v></" + prefix + "c>";
+    } else {
+        open_cell(out, prefix, row, column, form.style, nullptr);
+        out += "<" + prefix + "v>" + form.content + "</" + prefix + "v></" + prefix + "c>";
     }
 }
 

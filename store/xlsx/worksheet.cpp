@@ -296,29 +296,16 @@ void Worksheet::write_value(pugi::xml_node cell, const Cell& value) {
                    : cell.append_child(qualified.c_str());
     };
     const int style = cell.attribute("s").as_int(0);
-    const auto set_style = [&](int s) {
-        if (s == 0 && !cell.attribute("s")) return;
-        set_attr(cell, "s", std::to_string(s));
-    };
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        if (text->empty()) return;
+    const CellForm form = cell_form(value, style, services_.styles(), services_.date1904());
+    if (form.kind == CellForm::Kind::none) return;
+    if (form.style != style) set_attr(cell, "s", std::to_string(form.style));
+    if (form.kind == CellForm::Kind::text) {
         cell.append_attribute("t").set_value("inlineStr");
         pugi::xml_node t = add_child("is").append_child(names_("t").c_str());
-        const std::string escaped = escape_ooxml_text(*text);
-        if (needs_space_preserve(escaped)) t.append_attribute("xml:space").set_value("preserve");
-        t.append_child(pugi::node_pcdata).set_value(escaped.c_str());
-        if ((*text)[0] == '=') set_style(services_.styles().quote_prefix(style));
-    } else if (const auto* number = std::get_if<double>(&value)) {
-        if (!std::isfinite(*number)) return;
-        char buffer[32];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *number);
-        add_child("v").append_child(pugi::node_pcdata).set_value(std::string(buffer, end).c_str());
-    } else if (const auto* when = std::get_if<DateTime>(&value)) {
-        char buffer[32];
-        const double serial = serial_from_date(*when, services_.date1904());
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, serial);
-        add_child("v").append_child(pugi::node_pcdata).set_value(std::string(buffer, end).c_str());
-        set_style(services_.styles().with_date_time_format(style));
+        if (form.preserve) t.append_attribute("xml:space").set_value("preserve");
+        t.append_child(pugi::node_pcdata).set_value(form.content.c_str());
+    } else {
+        add_child("v").append_child(pugi::node_pcdata).set_value(form.content.c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 // BM_card_batch: the class ranking plus one card per student, as the analysis run writes them,
-// for one class of 30 students with 1,000 records. Every card reads veriler afresh from the
-// workbook, so the workbook read is part of the figure.
+// for one class of 30 students with 1,000 records (BM_card_batch_large: 1,000 students with
+// 100,000 records). The batch reads veriler once from the workbook, so that read is part of
+// the figure.
 //
 // The reportlab peer (bench-peers/cards.py: 30 two-page cards and a ranking table, written into
 // a fresh folder) runs once in the same process run; its time and the ratio appear as the
@@ -58,11 +59,11 @@ class BatchWindow : public orvelin::Window {
     void close_window() override {}
 };
 
-// A working folder with Ciktilar/Orvelin.xlsx: 30 listed students and 1,000 records dated over
-// the last year. Made once per process and removed at exit.
+// A working folder with Ciktilar/Orvelin.xlsx: `students` listed students (30 by default) and
+// `records` records (1,000) dated over the last year. Made once per process and removed at exit.
 struct ClassFolder {
     fs::path dir;
-    ClassFolder() {
+    explicit ClassFolder(int students = 30, int records = 1000) {
         std::string pattern = (fs::temp_directory_path() / "orvelin-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
         dir = pattern;
@@ -80,15 +81,19 @@ struct ClassFolder {
                                "Ömer", "Şule",   "İbrahim", "Gül", "Çağrı"};
         const char* last[] = {"Yılmaz", "Kaya", "Demir"};
         std::vector<std::string> names;
-        for (int i = 0; i < 30; ++i) {
-            names.push_back(std::string(first[i % 10]) + " " + last[i / 10]);
+        for (int i = 0; i < students; ++i) {
+            std::string name = std::string(first[i % 10]) + " " + last[i / 10 % 3];
+            if (i >= 30) name.append(" ").append(std::to_string(i / 30));
+            names.push_back(name);
             liste.append_row({names.back(), "veli" + std::to_string(i) + "@example.com"});
         }
         const orvelin::store::DateTime start{2025, 4, 1, 0, 0, 0};
-        for (int i = 0; i < 1000; ++i) {
+        const double spread = 0.4 * students;
+        for (int i = 0; i < records; ++i) {
             // Uneven shares, like a real class: some read a lot, some little.
             std::size_t who = std::min<std::size_t>(
-                29, static_cast<std::size_t>(std::abs(std::normal_distribution<>(0, 12)(rng))));
+                students - 1,
+                static_cast<std::size_t>(std::abs(std::normal_distribution<>(0, spread)(rng))));
             auto date = orvelin::store::add_days(start, static_cast<long>(rng() % 360));
             veriler.append_row({"Kitap " + std::to_string(rng() % 300), names[who],
                                 orvelin::store::format_date_time(date, "%d.%m.%Y")});
@@ -133,9 +138,8 @@ void remove_reports(const fs::path& dir) {
     }
 }
 
-void run_card_batch(benchmark::State& state, bool replacing) {
-    static ClassFolder folder;
-    static const std::optional<double> peer = peer_ms();
+void run_card_batch(benchmark::State& state, bool replacing, ClassFolder& folder,
+                    const std::optional<double>& peer) {
     const fs::path old_cwd = fs::current_path();
     fs::current_path(folder.dir);
     double total_ms = 0;
@@ -164,12 +168,33 @@ void run_card_batch(benchmark::State& state, bool replacing) {
     }
 }
 
+ClassFolder& class_of_30() {
+    static ClassFolder folder;
+    return folder;
+}
+const std::optional<double>& peer_of_30() {
+    static const std::optional<double> peer = peer_ms();
+    return peer;
+}
+
 // Into an empty card folder, like the peer.
-void BM_card_batch(benchmark::State& state) { run_card_batch(state, false); }
+void BM_card_batch(benchmark::State& state) {
+    run_card_batch(state, false, class_of_30(), peer_of_30());
+}
 BENCHMARK(BM_card_batch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A second run: every card file and the ranking of the same minute are replaced.
-void BM_card_batch_rerun(benchmark::State& state) { run_card_batch(state, true); }
+void BM_card_batch_rerun(benchmark::State& state) {
+    run_card_batch(state, true, class_of_30(), peer_of_30());
+}
 BENCHMARK(BM_card_batch_rerun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A large class: 1,000 students with 100,000 records, where the cost of working out every
+// card's figures from veriler shows (no peer).
+void BM_card_batch_large(benchmark::State& state) {
+    static ClassFolder folder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    run_card_batch(state, false, folder, std::nullopt);
+}
+BENCHMARK(BM_card_batch_large)->Args({1000, 100000})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

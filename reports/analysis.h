@@ -8,6 +8,8 @@
 
 namespace orvelin::reports {
 
+class CardBatch;
+
 // Both analysis buttons: totals, charts, ranking + cards, audit; progress 0/35/70/100; the
 // closing box; then the window is closed.
 void analiz_merkezi_komuta(Window& w, const Settings& settings);
@@ -19,8 +21,9 @@ void analiz_ve_besleme_motoru(const std::string& sheet_password);
 // card folder passes to the caller.
 void analizi_baslat_pdf(Window& w);
 
-// One student's two-page card written to `dosya_yolu`; failures pass to the caller.
+// One student's two-page card written to `dosya_yolu`; failures pass to the caller. Without
+// `batch` it reads veriler itself; a batch of cards hands every card the figures of one read.
 void bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
-                            const std::string& hedef_text);
+                            const std::string& hedef_text, const CardBatch* batch = nullptr);
 
 }  // namespace orvelin::reports

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 #include "common/typed_text.h"
 #include "store/clock.h"
@@ -153,22 +154,37 @@ std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
     return lines;
 }
 
+CardBatch::CardBatch(const store::SheetTable& veriler) : veriler_(veriler) {
+    // Both columns are looked up before anything is counted, so a sheet without either fails.
+    tarih_col_ = veriler.column_index("tarih");
+    ogrenci_col_ = veriler.column_index(std::size_t{1});
+    // Every record counts, dated or not.
+    tum_okumalar_ = store::tally(veriler, 1);
+    for (std::size_t i = 0; i < veriler.size(); ++i) {
+        if (const auto* name = std::get_if<std::string>(&veriler.cell(i, ogrenci_col_)))
+            records_of_[*name].push_back(i);
+    }
+}
+
 KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::string& ogrenci_adi,
                                    const std::string& hedef_text, const store::DateTime& now) {
-    // Both columns are looked up before anything is counted, so a sheet without either fails.
-    const std::size_t tarih_col = veriler.column_index("tarih");
-    const std::size_t ogrenci_col = veriler.column_index(std::size_t{1});
+    return CardBatch(veriler).figures(ogrenci_adi, hedef_text, now);
+}
+
+KarneVerileri CardBatch::figures(const std::string& ogrenci_adi, const std::string& hedef_text,
+                                 const store::DateTime& now) const {
+    static const std::vector<std::size_t> none;
+    const auto found = records_of_.find(ogrenci_adi);
+    const std::vector<std::size_t>& own = found == records_of_.end() ? none : found->second;
 
     KarneVerileri k;
     k.ogrenci_adi = ogrenci_adi;
 
-    // Class figures and score: every record counts, dated or not.
-    k.tum_okumalar = store::tally(veriler, 1);
+    // Class figures and score.
+    k.tum_okumalar = tum_okumalar_;
     k.sinif_ort = store::class_average(k.tum_okumalar);
     for (const auto& e : k.tum_okumalar) k.en_cok = std::max(k.en_cok.value_or(0), e.count);
-    for (std::size_t i = 0; i < veriler.size(); ++i) {
-        if (store::text_equals(veriler.cell(i, ogrenci_col), ogrenci_adi)) ++k.senin_skor;
-    }
+    k.senin_skor = static_cast<int>(own.size());
     k.sira = store::competition_rank(k.tum_okumalar, ogrenci_adi);
     k.toplam_ogr_sayisi = static_cast<int>(k.tum_okumalar.size());
     // With nobody on record the bars have no scale of their own; 1 keeps every bar at 0.
@@ -189,9 +205,9 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     // Monthly series: the student's dated records from son_bir_yil to the end of this month.
     k.son_bir_yil = store::add_months(now, -11);
     const int ilk_ay = k.son_bir_yil.year * 12 + (k.son_bir_yil.month - 1);
-    for (std::size_t i = 0; i < veriler.size(); ++i) {
-        if (!store::text_equals(veriler.cell(i, ogrenci_col), ogrenci_adi)) continue;
-        std::optional<store::DateTime> tarih = store::parse_record_date(veriler.cell(i, tarih_col));
+    for (const std::size_t i : own) {
+        std::optional<store::DateTime> tarih =
+            store::parse_record_date(veriler_.cell(i, tarih_col_));
         if (!tarih) continue;
         tarih->hour = tarih->minute = tarih->second = 0;
         if (*tarih < k.son_bir_yil) continue;

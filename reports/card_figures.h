@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "store/date_time.h"
 #include "store/sheet_table.h"
@@ -38,6 +40,23 @@ struct KarneVerileri {
     std::string not_cumlesi() const;           // "Yıl sonu hedefimiz: ..."
     std::vector<std::string> yorum_satirlari() const;  // comment wrapped at 65 characters
     std::array<std::string, 6> izgara_etiketleri() const;  // grid labels of the monthly chart
+};
+
+// What every card of one run shares, worked out once from a read veriler table (which must
+// outlive it): the class tally and where each student's records stand, so that a batch of
+// cards costs one pass over the records and not one per card. Throws StoreError when veriler
+// has no date column or no student column.
+class CardBatch {
+  public:
+    explicit CardBatch(const store::SheetTable& veriler);
+    KarneVerileri figures(const std::string& ogrenci_adi, const std::string& hedef_text,
+                          const store::DateTime& now) const;
+
+  private:
+    const store::SheetTable& veriler_;
+    std::size_t tarih_col_ = 0, ogrenci_col_ = 0;
+    store::Tally tum_okumalar_;
+    std::unordered_map<std::string, std::vector<std::size_t>> records_of_;  // by student text
 };
 
 // Pure computation from an already read veriler table.

@@ -204,13 +204,14 @@ void karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
 }
 
 void bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
-                            const std::string& hedef_text) {
+                            const std::string& hedef_text, const CardBatch* batch) {
     try {
         pdf::register_report_fonts();
     } catch (const std::exception&) {
         // The card says nothing here: an unregistered font fails at its first use.
     }
-    const KarneVerileri k = karne_verilerini_hesapla(ogrenci_adi, hedef_text);
+    const KarneVerileri k = batch != nullptr ? batch->figures(ogrenci_adi, hedef_text, store::now())
+                                             : karne_verilerini_hesapla(ogrenci_adi, hedef_text);
     karne_pdf_yaz(k, dosya_yolu, store::now());
 }
 

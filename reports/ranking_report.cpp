@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/console.h"
 #include "reports/analysis.h"
+#include "reports/card_figures.h"
 #include "reports/card_file_name.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
@@ -118,9 +120,14 @@ void analizi_baslat_pdf(Window& w) {
         siralama_raporunu_yaz(sayim, simdi, kayit_yolu_genel);
 
         if (!liste.empty()) {
+            // veriler as read above serves every card; made at the first card, which fails
+            // there when veriler lacks a column a card needs.
+            std::optional<CardBatch> sinif;
             for (const store::Cell& hucre : liste.column_at(0)) {
                 const std::string ogrenci_adi = store::text_form(hucre);
-                bireysel_karne_olustur(ogrenci_adi, karne_dosya_yolu(ogrenci_adi), w.hedef_text());
+                if (!sinif) sinif.emplace(veriler);
+                bireysel_karne_olustur(ogrenci_adi, karne_dosya_yolu(ogrenci_adi), w.hedef_text(),
+                                       &*sinif);
             }
         }
 

@@ -128,7 +128,15 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
     xml += "\"/><sheetViews><sheetView ";
     if (selected) xml += "tabSelected=\"1\" ";
     xml += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    xml += rows.empty() ? "<sheetData/>" : "<sheetData>" + rows + "</sheetData>";
+    // The rows are most of the sheet: appended once, into room made for them.
+    xml.reserve(xml.size() + rows.size() + 160);
+    if (rows.empty()) {
+        xml += "<sheetData/>";
+    } else {
+        xml += "<sheetData>";
+        xml += rows;
+        xml += "</sheetData>";
+    }
     xml +=
         "<pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" bottom=\"1\" header=\"0.5\" "
         "footer=\"0.5\"/></worksheet>";

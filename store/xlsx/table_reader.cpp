@@ -30,34 +30,10 @@ std::uint64_t load8(const char* p) {
     return word;
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes at a time where the processor has it (every x86-64 does).
-int mask_of(const char* p, __m128i pattern) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern));
-}
-#endif
-
 // The first `c` in [p, end), or end.
 const char* find_char(const char* p, const char* end, char c) {
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(c);
-    for (; end - p >= 16; p += 16)
-        if (const int mask = mask_of(p, wanted); mask != 0)
-            return p + std::countr_zero(static_cast<unsigned>(mask));
-#endif
-    if constexpr (little_endian) {
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
-        for (; end - p >= 8; p += 8) {
-            const std::uint64_t x = load8(p) ^ pattern;
-            // The lowest flagged byte is the first zero byte of x, i.e. the first `c`.
-            const std::uint64_t found = (x - ones) & ~x & (ones << 7);
-            if (found != 0) return p + (std::countr_zero(found) >> 3);
-        }
-    }
-    while (p < end && *p != c) ++p;
-    return p;
+    const void* at = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return at == nullptr ? end : static_cast<const char*>(at);
 }
 
 std::size_t find_char(std::string_view xml, std::size_t pos, char c) {

@@ -81,11 +81,10 @@ std::size_t find_row_end(std::string_view xml, std::size_t pos, const std::strin
         } else if (rest.size() > 1 && rest[1] == '/') {
             if (rest.substr(2, row_name.size()) == row_name) {
                 const auto gt = xml.find('>', lt);
+                if (gt == std::string_view::npos) throw XmlSyntaxError("unterminated tag", lt);
                 const std::string_view between =
                     xml.substr(lt + 2 + row_name.size(), gt - lt - 2 - row_name.size());
-                if (gt != std::string_view::npos &&
-                    between.find_first_not_of(" \t\r\n") == std::string_view::npos)
-                    return gt + 1;
+                if (between.find_first_not_of(" \t\r\n") == std::string_view::npos) return gt + 1;
             }
             pos = lt + 2;
         } else {

@@ -502,7 +502,10 @@ std::string Worksheet::serialize() {
     std::string slot = "<";
     slot += names_(rows_slot);
     const auto at = frame.find(slot);
-    const auto close = frame.find('>', at);
+    const auto close = at == std::string::npos ? at : frame.find('>', at);
+    if (close == std::string::npos)  // the frame was parsed from this very text: never expected
+        throw StoreError("'" + name_ +
+                         "' sayfası yazılamadı (satırların yeri bulunamadı): " + services_.file());
     std::string out;
     std::size_t rows_size = 0;
     for (const Row& row : rows_) rows_size += row.node ? 128 : row.raw.size();

@@ -30,24 +30,20 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     pugi::xml_document workbook;
     parse_part(workbook, *workbook_xml, workbook_part, file);
 
-    std::string rel_id;
-    bool found = false;
-    for (const SheetRef& ref : list_sheets(workbook)) {
-        if (ref.name == sheet) {
-            rel_id = ref.rel_id;
-            found = true;
-            break;
-        }
-    }
-    if (!found) throw StoreError("'" + std::string(sheet) + "' sayfası bulunamadı: " + file);
-
     const std::string rels_part = rels_part_for(workbook_part);
     const auto rels_xml = zip.read(rels_part);
     const auto rels = rels_xml ? parse_relationships(*rels_xml, workbook_part, rels_part, file)
                                : std::vector<Relationship>{};
     std::string sheet_part;
-    for (const Relationship& r : rels)
-        if (r.id == rel_id) sheet_part = r.part;
+    bool found = false;
+    for (const SheetRef& ref : list_sheets(workbook, rels)) {
+        if (ref.name == sheet) {
+            sheet_part = ref.part;
+            found = true;
+            break;
+        }
+    }
+    if (!found) throw StoreError("'" + std::string(sheet) + "' sayfası bulunamadı: " + file);
     const auto sheet_xml = sheet_part.empty() ? std::nullopt : zip.read(sheet_part);
     if (!sheet_xml)
         throw StoreError("'" + std::string(sheet) + "' sayfasının bölümü dosyada yok: " + file);

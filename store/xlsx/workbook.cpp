@@ -71,11 +71,10 @@ Workbook::Impl::Impl(const std::filesystem::path& path)
         parse_part(rels_, empty, workbook_rels_part_, file_);
         rels_changed_ = true;
     }
-    for (const SheetRef& ref : list_sheets(workbook_)) {
+    for (const SheetRef& ref : list_sheets(workbook_, rels)) {
         SheetSlot slot;
         slot.name = ref.name;
-        for (const Relationship& r : rels)
-            if (r.id == ref.rel_id) slot.part = r.part;
+        slot.part = ref.part;
         sheets.push_back(std::move(slot));
     }
     if (const auto styles = find_relationship(rels, "styles")) {

@@ -9,6 +9,7 @@
 #include "store/xlsx/cell_values.h"
 #include "store/xlsx/excel_date.h"
 #include "store/xlsx/ooxml_text.h"
+#include "store/xlsx/read_limits.h"
 #include "store/xlsx/sheet_rows.h"
 #include "store/xlsx/sheet_writer.h"
 #include "store/xlsx/styles.h"
@@ -92,6 +93,9 @@ Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
         fail("bir çalışma sayfası değil");
     const std::string frame = xml_.substr(0, layout.data_begin) + "<" + layout.prefix + rows_slot +
                               "/>" + xml_.substr(layout.data_end);
+    if (frame.size() > max_tree_part_bytes)
+        fail("satırların dışındaki bölümü " + std::to_string(max_tree_part_bytes >> 20) +
+             " MB'tan büyük");
     const auto result =
         frame_.load_buffer(frame.data(), frame.size(), keep_all_flags, pugi::encoding_utf8);
     if (!result) fail(xml_error_text(result));

@@ -16,8 +16,9 @@ using test::TempDir;
 
 const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
-// A workbook whose only sheet is "veriler" with the given rows, and shared strings.
-std::map<std::string, std::string> book(const std::string& rows, const std::string& strings) {
+// A workbook whose only sheet is "veriler" with the given rows, shared strings and formats.
+std::map<std::string, std::string> book(const std::string& rows, const std::string& strings,
+                                        const std::string& formats = "<xf numFmtId=\"0\"/>") {
     return {
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -34,8 +35,8 @@ std::map<std::string, std::string> book(const std::string& rows, const std::stri
                                                             {"sharedStrings", "sharedStrings.xml"},
                                                             {"styles", "styles.xml"}})},
         {"xl/sharedStrings.xml", "<sst xmlns=\"" + main_ns + "\">" + strings + "</sst>"},
-        {"xl/styles.xml", "<styleSheet xmlns=\"" + main_ns +
-                              "\"><cellXfs><xf numFmtId=\"0\"/></cellXfs></styleSheet>"},
+        {"xl/styles.xml",
+         "<styleSheet xmlns=\"" + main_ns + "\"><cellXfs>" + formats + "</cellXfs></styleSheet>"},
         {"xl/worksheets/sheet1.xml",
          "<worksheet xmlns=\"" + main_ns + "\"><sheetData>" + rows + "</sheetData></worksheet>"},
     };
@@ -126,6 +127,7 @@ TEST(HostileInput, SharedStringsAndCellsAreBounded) {
     struct Case {
         const char* what;
         std::string rows, strings, expected;  // expected: a piece of the failure text
+        std::string formats = "<xf numFmtId=\"0\"/>";
     };
     std::string cells_past_bound = "<row r=\"1\">";
     for (char c = 'A'; c <= 'H'; ++c) cells_past_bound += text_cell(std::string(1, c) + "1", "s");
@@ -138,13 +140,17 @@ TEST(HostileInput, SharedStringsAndCellsAreBounded) {
         {"20 million empty strings", header + uses_last_string, std::string(20'000'000 * 5, ' '),
          "çok büyük"},
         {"a cell more than a table keeps", cells_past_bound, "", "2000000 hücreden fazlasını"},
+        // A part read as a tree costs many times its size: a million formats are refused.
+        {"a million cell formats", header + "<row><c><v>1</v></c></row>", "", "en çok 4 MB",
+         std::string(1'000'000 * 5, ' ')},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.strings.starts_with(' ')) {
-            for (std::size_t i = 0; i < c.strings.size(); i += 5) c.strings.replace(i, 5, "<si/>");
+        for (auto [text, item] : {std::pair{&c.strings, "<si/>"}, std::pair{&c.formats, "<xf/>"}}) {
+            if (!text->starts_with(' ')) continue;
+            for (std::size_t i = 0; i < text->size(); i += 5) text->replace(i, 5, item);
         }
-        test::write_zip(path, book(c.rows, c.strings));
+        test::write_zip(path, book(c.rows, c.strings, c.formats));
         const std::string failure = read_failure(path);
         EXPECT_NE(failure.find(c.expected), std::string::npos) << failure;
         EXPECT_NE(failure.find(path.string()), std::string::npos) << failure;

@@ -22,7 +22,15 @@ std::map<std::string, std::string> book(const std::string& rows, const std::stri
     return {
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+         "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>"},
         {"_rels/.rels",
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
@@ -107,6 +115,13 @@ TEST(HostileInput, FarCoordinatesCostWhatTheFileHolds) {
     EXPECT_EQ(again.columns, table.columns);
     EXPECT_EQ(again.records, table.records);
     EXPECT_EQ(again.far_cells, table.far_cells);
+    EXPECT_EQ(test::openpyxl_checks(path,
+                                    "import warnings; warnings.simplefilter('ignore')\n"
+                                    "ws = load_workbook(sys.argv[1])['veriler']\n"
+                                    "assert ws['XFD1'].value == 'uzak'\n"
+                                    "assert ws['XFD500'].value == 'not'\n"
+                                    "assert ws['B1000'].value == 'Ali' and ws.max_row == 1000\n"),
+              "OK\n");
 }
 
 TEST(HostileInput, SharedStringsAndCellsAreBounded) {

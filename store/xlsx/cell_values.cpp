@@ -118,9 +118,4 @@ Cell cell_value(const CellText& cell, int row, int column, const CellContext& co
     return number;
 }
 
-Cell cell_value(const RawCell& raw, int row, const CellContext& context) {
-    return cell_value(CellText{raw.type, raw.style, raw.has_value, raw.text}, row, raw.column,
-                      context);
-}
-
 }  // namespace orvelin::store::xlsx

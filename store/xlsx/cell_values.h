@@ -61,6 +61,5 @@ struct CellText {
 // The value of a cell in row `row`; throws SheetDataError on a shared-string index out of
 // range or a number that is not one. A formula without a stored result is missing.
 Cell cell_value(const CellText& cell, int row, int column, const CellContext& context);
-Cell cell_value(const RawCell& raw, int row, const CellContext& context);
 
 }  // namespace orvelin::store::xlsx

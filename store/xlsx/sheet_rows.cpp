@@ -235,26 +235,6 @@ CellNames::CellNames(const std::string& prefix)
       inline_open("<" + is + "><" + t + ">"),
       inline_close("</" + t + "></" + is + "></" + c + ">") {}
 
-namespace {
-
-// The r, t and s attributes of a cell's start tag (t stays empty and s 0 when absent).
-void parse_cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_ref,
-                           std::string_view& type, int& style) {
-    for_each_attribute(attrs, [&](std::string_view name, std::string_view value) {
-        if (name == "r") {
-            ref = value;
-            has_ref = true;
-        } else if (name == "t") {
-            type = value;
-        } else if (name == "s") {
-            style = parse_int(value, 0);
-        }
-        return false;
-    });
-}
-
-}  // namespace
-
 int cell_column(std::string_view ref, bool has_ref, int row, int previous) {
     int column = 0;
     if (has_ref) {
@@ -300,69 +280,6 @@ std::size_t read_cell_body(std::string_view xml, std::size_t pos, const CellName
         }
     }
     throw XmlSyntaxError("unclosed cell", pos);
-}
-
-void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCells& out) {
-    out.count = 0;
-    std::size_t pos = 0;
-    XmlTag tag;
-    if (!next_tag(xml, pos, tag) || tag.kind == XmlTag::Kind::empty) return;
-    read_row_body(xml, pos, row, names, out);
-}
-
-std::size_t read_row_body(std::string_view xml, std::size_t pos, int row, const CellNames& names,
-                          RowCells& out) {
-    out.count = 0;
-    XmlTag tag;
-    int previous = 0;
-    while (next_tag(xml, pos, tag)) {
-        if (tag.kind == XmlTag::Kind::end) {
-            if (tag.name != names.row) throw XmlSyntaxError("mismatched end tag", tag.begin);
-            return pos;
-        }
-        if (tag.kind != XmlTag::Kind::start && tag.kind != XmlTag::Kind::empty) continue;
-        if (tag.name != names.c) {
-            if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos, tag.name);
-            continue;
-        }
-        if (out.count == out.cells.size()) out.cells.emplace_back();
-        RawCell& cell = out.cells[out.count];
-        cell.text.clear();
-        cell.style = 0;
-        cell.has_formula = false;
-        cell.has_value = false;
-        std::string_view ref, type;
-        bool has_ref = false;
-        parse_cell_attributes(tag.attrs, ref, has_ref, type, cell.style);
-        cell.type.assign(type);
-        cell.column = cell_column(ref, has_ref, row, previous);
-        previous = cell.column;
-        ++out.count;
-        if (tag.kind == XmlTag::Kind::empty) continue;
-        // Most cells are <v>text</v> or <is><t>text</t></is>: read those without the tokenizer.
-        const std::string_view rest = xml.substr(pos);
-        const std::string* open = nullptr;
-        const std::string* close = nullptr;
-        if (rest.starts_with(names.value_open)) {
-            open = &names.value_open;
-            close = &names.value_close;
-        } else if (rest.starts_with(names.inline_open)) {
-            open = &names.inline_open;
-            close = &names.inline_close;
-        }
-        if (open != nullptr) {
-            const std::size_t text_begin = pos + open->size();
-            const auto lt = xml.find('<', text_begin);
-            if (lt != std::string_view::npos && xml.substr(lt).starts_with(*close)) {
-                append_decoded(cell.text, xml.substr(text_begin, lt - text_begin));
-                cell.has_value = true;
-                pos = lt + close->size();
-                continue;
-            }
-        }
-        pos = read_cell_body(xml, pos, names, cell);
-    }
-    throw XmlSyntaxError("unclosed row", pos);
 }
 
 }  // namespace orvelin::store::xlsx

@@ -223,15 +223,17 @@ std::size_t dimension_rows(std::string_view frame, std::string_view prefix) {
 
 }  // namespace
 
-TableReader::TableReader(const CellNames& names, const CellContext& context, SheetTable& table)
+RowReader::RowReader(const CellNames& names)
     : names_(names),
       row_start_("<" + names.row + " r=\""),
       cell_start_("<" + names.c + " r=\""),
-      inline_tail_("\" t=\"inlineStr\">" + names.inline_open),
-      context_(context),
-      table_(table) {}
+      inline_tail_("\" t=\"inlineStr\">" + names.inline_open) {}
 
-std::size_t TableReader::quick_row_tag(std::string_view xml, std::size_t pos, int& row) {
+TableReader::TableReader(const CellNames& names, const CellContext& context, SheetTable& table)
+    : rows_(names), context_(context), table_(table) {}
+
+std::size_t RowReader::quick_row_tag(std::string_view xml, std::size_t pos, RowOrder& order,
+                                     int& row) const {
     if (!holds_at(xml, pos, row_start_)) return npos;
     const char* const data = xml.data();
     const char* const end = data + xml.size();
@@ -242,15 +244,15 @@ std::size_t TableReader::quick_row_tag(std::string_view xml, std::size_t pos, in
     // Anything unusual (no digits, a number out of range or out of order, more attributes) is
     // left to the general reader, which names the fault.
     if (digits == 0 || end - p < 2 || p[0] != '"' || p[1] != '>' || number > max_rows ||
-        number <= order_.previous)
+        number <= order.previous)
         return npos;
-    order_.previous = number;
+    order.previous = number;
     row = number;
     return static_cast<std::size_t>(p + 2 - data);
 }
 
-std::size_t TableReader::quick_text_cell(std::string_view xml, std::size_t pos, int row,
-                                         int previous, int& column, std::string_view& text) const {
+std::size_t RowReader::quick_text_cell(std::string_view xml, std::size_t pos, int row, int previous,
+                                       int& column, std::string_view& text) const {
     if (!holds_at(xml, pos, cell_start_)) return npos;
     const char* const data = xml.data();
     const char* const end = data + xml.size();
@@ -279,24 +281,25 @@ std::size_t TableReader::read_sheet_data(std::string_view xml, std::size_t pos) 
     // Room for the records the sheet declares, but never more than its text can hold: a row with
     // a value takes more than 24 bytes.
     const std::string_view prefix =
-        std::string_view(names_.sheet_data).substr(0, names_.sheet_data.size() - 9);
+        std::string_view(rows_.names().sheet_data).substr(0, rows_.names().sheet_data.size() - 9);
     table_.records.reserve(std::min(dimension_rows(xml.substr(0, pos), prefix), xml.size() / 24));
     while (true) {
         pos = find_char(xml, pos, '<');  // text between rows carries nothing
         if (pos == npos) throw XmlSyntaxError("unclosed element", xml.size());
         int row = 0;
-        if (const std::size_t after = quick_row_tag(xml, pos, row); after != npos) {
+        if (const std::size_t after = rows_.quick_row_tag(xml, pos, order_, row); after != npos) {
             pos = read_row(xml, after, row);
-        } else if (opens(xml, pos, names_.row)) {
+        } else if (opens(xml, pos, rows_.names().row)) {
             std::optional<std::string_view> r;
             bool empty = false;
-            pos = read_start_tag(xml, pos + 1 + names_.row.size(), empty,
+            pos = read_start_tag(xml, pos + 1 + rows_.names().row.size(), empty,
                                  [&](std::string_view name, std::string_view value) {
                                      if (name == "r") r = value;
                                  });
             row = order_.next(r);
             if (!empty) pos = read_row(xml, pos, row);
-        } else if (const std::size_t end = closes(xml, pos, names_.sheet_data); end != npos) {
+        } else if (const std::size_t end = closes(xml, pos, rows_.names().sheet_data);
+                   end != npos) {
             return end;
         } else {
             pass_other(xml, pos);
@@ -304,32 +307,19 @@ std::size_t TableReader::read_sheet_data(std::string_view xml, std::size_t pos) 
     }
 }
 
-std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row) {
-    const bool header = header_row_ == 0;
-    // The index this row has as a record, once it is one.
-    const std::size_t record = header ? 0 : static_cast<std::size_t>(row - header_row_ - 1);
-    const std::size_t far_before = table_.far_cells.size();
-    has_value_ = false;
-    bool has_cells = false;
+std::size_t RowReader::read_cells(std::string_view xml, std::size_t pos, int row, CellSink& sink) {
     int previous = 0;
     while (true) {
         if (pos >= xml.size() || xml[pos] != '<') pos = find_char(xml, pos, '<');
         if (pos == npos) throw XmlSyntaxError("unclosed row", xml.size());
         int column = 0;
         std::string_view quick_text;
-        if (!header) {
-            if (const std::size_t after =
-                    quick_text_cell(xml, pos, row, previous, column, quick_text);
-                after != npos) {
-                pos = after;
-                previous = column;
-                has_cells = true;
-                // An empty text holds no value, like an empty cell.
-                if (quick_text.empty()) continue;
-                put(static_cast<std::size_t>(column), record, std::in_place_type<std::string>,
-                    quick_text);
-                continue;
-            }
+        if (const std::size_t after = quick_text_cell(xml, pos, row, previous, column, quick_text);
+            after != npos) {
+            pos = after;
+            previous = column;
+            sink.cell(column, CellText{"inlineStr", 0, true, quick_text}, false);
+            continue;
         }
         if (opens(xml, pos, names_.c)) {
             const std::size_t after_name = pos + 1 + names_.c.size();
@@ -354,42 +344,58 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
                 column = cell_column(ref, has_ref, row, previous);
             }
             previous = column;
-            has_cells = true;
             bool special = false;
             if (!empty) pos = read_value(xml, pos, cell, special);
-            if (!cell.has_value) continue;
-            if (plain_text(cell, special)) {
-                // Text as this program writes it: no conversion, straight into its place. An
-                // empty text holds no value, like an empty cell.
-                if (cell.text.empty()) continue;
-                if (header) {
-                    auto& columns = table_.columns;
-                    if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
-                    columns[column - 1].assign(cell.text);
-                } else {
-                    put(static_cast<std::size_t>(column), record, std::in_place_type<std::string>,
-                        cell.text);
-                }
-                continue;
-            }
-            Cell value = cell_value(cell, row, column, context_);
-            if (is_missing(value)) continue;
-            if (const auto* text = std::get_if<std::string>(&value); text && text->empty())
-                continue;
-            if (header) {
-                auto& columns = table_.columns;
-                if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
-                columns[column - 1] = text_form(value);
-            } else {
-                put(static_cast<std::size_t>(column), record, std::move(value));
-            }
+            sink.cell(column, cell, special);
         } else if (const std::size_t end = closes(xml, pos, names_.row); end != npos) {
-            pos = end;
-            break;
+            return end;
         } else {
             pass_other(xml, pos);
         }
     }
+}
+
+void TableReader::cell(int column, const CellText& cell, bool special) {
+    has_cells_ = true;
+    if (!cell.has_value) return;
+    if (plain_text(cell, special)) {
+        // Text as this program writes it: no conversion, straight into its place. An empty
+        // text holds no value, like an empty cell.
+        if (cell.text.empty()) return;
+        if (header_now_) {
+            auto& columns = table_.columns;
+            if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
+            columns[column - 1].assign(cell.text);
+        } else {
+            put(static_cast<std::size_t>(column), record_index_, std::in_place_type<std::string>,
+                cell.text);
+        }
+        return;
+    }
+    Cell value = cell_value(cell, row_, column, context_);
+    if (is_missing(value)) return;
+    if (const auto* text = std::get_if<std::string>(&value); text && text->empty()) return;
+    if (header_now_) {
+        auto& columns = table_.columns;
+        if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
+        columns[column - 1] = text_form(value);
+    } else {
+        put(static_cast<std::size_t>(column), record_index_, std::move(value));
+    }
+}
+
+std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row) {
+    const bool header = header_row_ == 0;
+    header_now_ = header;
+    row_ = row;
+    // The index this row has as a record, once it is one.
+    record_index_ = header ? 0 : static_cast<std::size_t>(row - header_row_ - 1);
+    const std::size_t record = record_index_;
+    const std::size_t far_before = table_.far_cells.size();
+    has_value_ = false;
+    has_cells_ = false;
+    pos = rows_.read_cells(xml, pos, row, *this);
+    const bool has_cells = has_cells_;
     if (header) {
         if (!has_cells) return pos;
         header_row_ = row;
@@ -439,7 +445,7 @@ void TableReader::count_cells(std::size_t cells) {
                              " hücreden fazlasını tutuyor");
 }
 
-std::string_view TableReader::decoded(std::string_view raw, const char* limit, bool& special) {
+std::string_view RowReader::decoded(std::string_view raw, const char* limit, bool& special) {
     if (!has_special(raw.data(), raw.data() + raw.size(), limit)) return raw;
     special = true;
     if (raw.find_first_of("&\r") == npos) return raw;
@@ -450,8 +456,8 @@ std::string_view TableReader::decoded(std::string_view raw, const char* limit, b
 
 // Most cells are <v>text</v></c> or <is><t>text</t></is></c> (the t perhaps with xml:space);
 // those are read in place. Anything else takes the general cell reader.
-std::size_t TableReader::read_value(std::string_view xml, std::size_t pos, CellText& cell,
-                                    bool& special) {
+std::size_t RowReader::read_value(std::string_view xml, std::size_t pos, CellText& cell,
+                                  bool& special) {
     std::size_t text_begin = npos;
     const std::string* close = nullptr;
     if (holds_at(xml, pos, names_.value_open)) {

@@ -13,6 +13,7 @@
 #include "store/xlsx/sheet_rows.h"
 #include "store/xlsx/sheet_writer.h"
 #include "store/xlsx/styles.h"
+#include "store/xlsx/table_reader.h"
 #include "store/xlsx/xml_scan.h"
 
 namespace orvelin::store::xlsx {
@@ -100,6 +101,7 @@ Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
         frame_.load_buffer(frame.data(), frame.size(), keep_all_flags, pugi::encoding_utf8);
     if (!result) fail(xml_error_text(result));
     names_ = Names(frame_.document_element());
+    reader_ = std::make_unique<RowReader>(CellNames(names_.prefix));
     frame_.document_element()
         .child(names_(rows_slot).c_str())
         .set_name(names_("sheetData").c_str());
@@ -126,27 +128,53 @@ std::vector<Worksheet::Row>::const_iterator Worksheet::find_row(int row) const {
                             [](const Row& r, int n) { return r.number < n; });
 }
 
+namespace {
+
+// Reads the cells of one row's text (its <row> element) into `sink`.
+void read_row_text(RowReader& reader, std::string_view text, int row, CellSink& sink) {
+    std::size_t pos = 0;
+    XmlTag tag;
+    if (!next_tag(text, pos, tag) || tag.kind == XmlTag::Kind::empty) return;
+    reader.read_cells(text, pos, row, sink);
+}
+
+// The values of a row's cells up to a column, and the column of its last cell.
+struct RowValues : CellSink {
+    RowValues(int row_number, int max, const CellContext& cell_context)
+        : row(row_number), max_column(max), context(cell_context) {}
+    void cell(int column, const CellText& cell, bool) override {
+        last_column = column;
+        // Only the columns asked for are made values: a cell in column XFD must not cost every
+        // row sixteen thousand cells.
+        if (column > max_column) return;
+        if (values.size() < static_cast<std::size_t>(column)) values.resize(column);
+        values[column - 1] = cell_value(cell, row, column, context);
+    }
+    int row, max_column;
+    const CellContext& context;
+    std::vector<Cell> values;
+    int last_column = 0;
+};
+
+struct NoCells : CellSink {
+    void cell(int, const CellText&, bool) override {}
+};
+
+}  // namespace
+
+Worksheet::~Worksheet() = default;
+
 std::vector<Cell> Worksheet::row_values(const Row& row, int max_column, int* last_column) const {
-    RowCells raw;
     const std::string text = row.node ? xlsx::serialize(row.node) : std::string();
     try {
-        read_row_cells(row.node ? std::string_view(text) : row.raw, row.number,
-                       CellNames(names_.prefix), raw);
         CellContext context;
         context.shared_strings = &services_.shared_strings();
         context.styles = &services_.styles();
         context.date1904 = services_.date1904();
-        std::vector<Cell> values;
-        // Only the columns asked for are made values: a cell in column XFD must not cost every
-        // row sixteen thousand cells.
-        if (last_column != nullptr)
-            *last_column = raw.count == 0 ? 0 : raw.cells[raw.count - 1].column;
-        for (const RawCell& c : raw) {
-            if (c.column > max_column) break;
-            if (values.size() < static_cast<std::size_t>(c.column)) values.resize(c.column);
-            values[c.column - 1] = cell_value(c, row.number, context);
-        }
-        return values;
+        RowValues sink(row.number, max_column, context);
+        read_row_text(*reader_, row.node ? std::string_view(text) : row.raw, row.number, sink);
+        if (last_column != nullptr) *last_column = sink.last_column;
+        return std::move(sink.values);
     } catch (const XmlSyntaxError& e) {
         fail(xml_error_text(e, row_offset(row)));
     } catch (const SheetDataError& e) {
@@ -209,10 +237,9 @@ pugi::xml_node Worksheet::touch_row(int row, bool create) {
     auto it = find_row(row);
     if (it != rows_.end() && it->number == row) {
         if (!it->node) {
-            RowCells check;
+            NoCells check;
             try {
-                read_row_cells(it->raw, row, CellNames(names_.prefix),
-                               check);  // refuse rows out of order
+                read_row_text(*reader_, it->raw, row, check);  // refuse cells out of order
             } catch (const XmlSyntaxError& e) {
                 fail(xml_error_text(e, row_offset(*it)));
             } catch (const SheetDataError& e) {

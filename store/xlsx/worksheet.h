@@ -4,6 +4,7 @@
 // are written back exactly as they were read.
 
 #include <deque>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace orvelin::store::xlsx {
 
 class StyleSheet;
 class SharedStrings;
+class RowReader;
 
 // What a sheet needs from its workbook.
 class SheetServices {
@@ -35,6 +37,7 @@ class Worksheet {
   public:
     // Throws StoreError naming the sheet and file when the part is not a readable worksheet.
     Worksheet(std::string name, std::string xml, SheetServices& services);
+    ~Worksheet();
     Worksheet(const Worksheet&) = delete;
     Worksheet& operator=(const Worksheet&) = delete;
 
@@ -97,7 +100,8 @@ class Worksheet {
     pugi::xml_document row_store_;
     pugi::xml_node row_root_;
     std::vector<Row> rows_;
-    std::deque<std::string> appended_;  // text of rows appended as text (never moves)
+    std::unique_ptr<RowReader> reader_;  // the cells of a row, as the table reads them
+    std::deque<std::string> appended_;   // text of rows appended as text (never moves)
     Range touched_{};
     bool modified_ = false;
 };

@@ -2,7 +2,7 @@
 // Bounds of one read of a workbook. A few kilobytes of zip can unpack to gigabytes of XML or
 // name millions of strings or cells; past these bounds a read stops with a Turkish error, so
 // that memory and time follow what a file holds and stay small for any file a class produces
-// (a log of 100,000 records unpacks to about 25 MB and fills 300,000 cells).
+// (a log of 100,000 records unpacks to about 20 MB and fills 300,000 cells).
 
 #include <cstddef>
 #include <cstdint>

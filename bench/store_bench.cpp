@@ -1,6 +1,7 @@
 // BM_inplace_edit: load the workbook, append one record to veriler (protection off, on), one row
 // to ogrenci_listesi and kitaplar_listesi, save. BM_read_tally: read veriler as a table and tally
-// the student column. Both at 1,000, 10,000 and 100,000 records, or on copies of --workbook.
+// the student column. BM_delete_last: read veriler, drop the last record and rewrite the sheet.
+// Each at 1,000, 10,000 and 100,000 records, or on copies of --workbook.
 //
 // The openpyxl peers (bench-peers/edit_inplace.py, read_tally.py) run on a copy of the same file
 // in the same process run; the median of their in-process times and the ratio appear as the
@@ -241,13 +242,28 @@ void BM_read_tally(benchmark::State& state) {
     report_peer(state, elapsed, peer_ms("read_tally.py", path, peer_runs(records)));
 }
 
+// The deletion of the last record: read veriler, drop its last record, rewrite the sheet.
+void BM_delete_last(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const fs::path source = source_for(records);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path path = fresh_copy(source, "delete.xlsx");
+        state.ResumeTiming();
+        store::SheetTable veriler = store::read_sheet_table(path, "veriler");
+        veriler.records.pop_back();
+        store::replace_sheet(path, "veriler", veriler);
+    }
+}
+
 }  // namespace
 
 void register_store_benchmarks(const std::optional<fs::path>& workbook) {
     given_workbook = workbook;
     auto* edit = benchmark::RegisterBenchmark("BM_inplace_edit", BM_inplace_edit);
     auto* read = benchmark::RegisterBenchmark("BM_read_tally", BM_read_tally);
-    for (auto* b : {edit, read}) {
+    auto* del = benchmark::RegisterBenchmark("BM_delete_last", BM_delete_last);
+    for (auto* b : {edit, read, del}) {
         b->Unit(benchmark::kMillisecond);
         if (workbook) {
             b->Arg(0);

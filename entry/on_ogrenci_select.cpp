@@ -21,10 +21,10 @@ bool means_no_mail(const store::Cell& mail) {
 
 void on_ogrenci_select(Window& w, const store::SheetTable& snapshot) {
     const std::string picked = w.ogrenci_text();
-    for (const auto& record : snapshot.records) {
-        if (record.empty() || !store::text_equals(record[0], picked)) continue;
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        if (!store::text_equals(snapshot.cell(i, 0), picked)) continue;
         // A list without a mail column shows every student as having no mail.
-        const store::Cell mail = record.size() > 1 ? record[1] : store::Cell{};
+        const store::Cell& mail = snapshot.cell(i, 1);
         if (means_no_mail(mail)) {
             w.set_veli_mail(mail_hint, MailColor::grey);
         } else {

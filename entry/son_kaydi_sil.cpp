@@ -20,9 +20,11 @@ void son_kaydi_sil(Window& w) {
             return;
         }
         // Book and student by position: column A and column B of the last record.
-        const auto& last = veriler.records.back();
-        const std::string kitap = store::text_form(last[veriler.column_index(std::size_t{0})]);
-        const std::string ogrenci = store::text_form(last[veriler.column_index(std::size_t{1})]);
+        const std::size_t last = veriler.size() - 1;
+        const std::string kitap =
+            store::text_form(veriler.cell(last, veriler.column_index(std::size_t{0})));
+        const std::string ogrenci =
+            store::text_form(veriler.cell(last, veriler.column_index(std::size_t{1})));
         if (!w.ask_yes_no("Kayıt Silme Onayı",
                           "En son eklenen şu kayıt silinecek:\n\nÖğrenci: " + ogrenci +
                               "\nKitap: " + kitap + "\n\nEmin misiniz?")) {

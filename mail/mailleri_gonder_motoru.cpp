@@ -29,9 +29,9 @@ std::vector<Listed> read_student_list() {
     const std::size_t mail_column = table.column_index(std::size_t{1});
     std::vector<Listed> list;
     list.reserve(table.size());
-    for (const auto& record : table.records) {
-        list.push_back(
-            {store::text_form(record[name_column]), store::text_form(record[mail_column])});
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        list.push_back({store::text_form(table.cell(i, name_column)),
+                        store::text_form(table.cell(i, mail_column))});
     }
     return list;
 }

@@ -22,7 +22,7 @@ std::vector<DatedRecord> dated_records(const store::SheetTable& veriler) {
     std::vector<DatedRecord> dated;
     dated.reserve(veriler.size());
     for (std::size_t i = 0; i < veriler.size(); ++i) {
-        if (auto d = store::parse_record_date(veriler.records[i][tarih])) dated.push_back({i, *d});
+        if (auto d = store::parse_record_date(veriler.cell(i, tarih))) dated.push_back({i, *d});
     }
     return dated;
 }
@@ -31,7 +31,7 @@ std::vector<store::Cell> column_over(const store::SheetTable& veriler,
                                      const std::vector<DatedRecord>& dated, std::size_t column) {
     std::vector<store::Cell> cells;
     cells.reserve(dated.size());
-    for (const DatedRecord& r : dated) cells.push_back(veriler.records[r.index][column]);
+    for (const DatedRecord& r : dated) cells.push_back(veriler.cell(r.index, column));
     return cells;
 }
 
@@ -80,9 +80,9 @@ store::Tally compute_improvers(const store::SheetTable& veriler, const store::Da
     std::vector<store::Cell> this_cells, prev_cells;
     for (const DatedRecord& r : dated) {
         if (r.date.year == this_year && r.date.month == this_month) {
-            this_cells.push_back(veriler.records[r.index][okuyanlar]);
+            this_cells.push_back(veriler.cell(r.index, okuyanlar));
         } else if (r.date.year == prev_year && r.date.month == prev_month) {
-            prev_cells.push_back(veriler.records[r.index][okuyanlar]);
+            prev_cells.push_back(veriler.cell(r.index, okuyanlar));
         }
     }
     const store::Tally bu_ay = store::tally(this_cells);

@@ -192,9 +192,9 @@ SinifVerileri sinif_verilerini_hesapla(const store::SheetTable& veriler) {
             s.ogrenciler[*ad].tarihler.reserve(static_cast<std::size_t>(e.count));
         }
     }
-    for (const auto& r : veriler.records) {
-        if (const auto* ad = std::get_if<std::string>(&r[sutun.ogrenci])) {
-            kayit_ekle(s.ogrenciler[*ad], r[sutun.tarih]);
+    for (std::size_t i = 0; i < veriler.size(); ++i) {
+        if (const auto* ad = std::get_if<std::string>(&veriler.cell(i, sutun.ogrenci))) {
+            kayit_ekle(s.ogrenciler[*ad], veriler.cell(i, sutun.tarih));
         }
     }
     return s;
@@ -253,8 +253,9 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     const Sutunlar sutun = sutunlar(veriler);
     SinifVerileri s = sinif_geneli(veriler);
     SinifVerileri::Ogrenci& kendi = s.ogrenciler[ogrenci_adi];
-    for (const auto& r : veriler.records) {
-        if (store::text_equals(r[sutun.ogrenci], ogrenci_adi)) kayit_ekle(kendi, r[sutun.tarih]);
+    for (std::size_t i = 0; i < veriler.size(); ++i) {
+        if (store::text_equals(veriler.cell(i, sutun.ogrenci), ogrenci_adi))
+            kayit_ekle(kendi, veriler.cell(i, sutun.tarih));
     }
     return compute_card_figures(s, ogrenci_adi, hedef_text, now);
 }

@@ -25,11 +25,12 @@ HighlightFigures highlight_figures(const store::SheetTable& veriler) {
 
     std::vector<store::Cell> okuyanlar, kitaplar;
     std::array<int, 12> per_month{};
-    for (const std::vector<store::Cell>& record : veriler.records) {
-        const std::optional<store::DateTime> date = store::parse_record_date(record[tarih]);
+    for (std::size_t i = 0; i < veriler.size(); ++i) {
+        const std::optional<store::DateTime> date =
+            store::parse_record_date(veriler.cell(i, tarih));
         if (!date || date->month < 1 || date->month > 12) continue;
-        okuyanlar.push_back(record[okuyan]);
-        kitaplar.push_back(record[kitap]);
+        okuyanlar.push_back(veriler.cell(i, okuyan));
+        kitaplar.push_back(veriler.cell(i, kitap));
         ++per_month[static_cast<std::size_t>(date->month - 1)];
     }
 

@@ -1,5 +1,8 @@
 #include "store/sheet_table.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "store/store_error.h"
 
 namespace orvelin::store {
@@ -32,25 +35,36 @@ std::size_t SheetTable::column_index(std::size_t position) const {
                      " sütunu bulunamadı");
 }
 
+const Cell& SheetTable::cell(std::size_t record, std::size_t column) const {
+    static const Cell missing;
+    const auto& held = records[record];
+    if (column < held.size()) return held[column];
+    const auto at = std::lower_bound(
+        far_cells.begin(), far_cells.end(), std::pair{record, column},
+        [](const FarCell& f, const std::pair<std::size_t, std::size_t>& key) {
+            return f.record < key.first || (f.record == key.first && f.column < key.second);
+        });
+    if (at != far_cells.end() && at->record == record && at->column == column) return at->value;
+    return missing;
+}
+
 namespace {
 
-std::vector<Cell> cells_of(const std::vector<std::vector<Cell>>& records, std::size_t index) {
+std::vector<Cell> cells_of(const SheetTable& table, std::size_t index) {
     std::vector<Cell> out;
-    out.reserve(records.size());
-    for (const auto& record : records) {
-        out.push_back(index < record.size() ? record[index] : Cell{});
-    }
+    out.reserve(table.records.size());
+    for (std::size_t i = 0; i < table.records.size(); ++i) out.push_back(table.cell(i, index));
     return out;
 }
 
 }  // namespace
 
 std::vector<Cell> SheetTable::column(std::string_view name) const {
-    return cells_of(records, column_index(name));
+    return cells_of(*this, column_index(name));
 }
 
 std::vector<Cell> SheetTable::column_at(std::size_t position) const {
-    return cells_of(records, column_index(position));
+    return cells_of(*this, column_index(position));
 }
 
 }  // namespace orvelin::store

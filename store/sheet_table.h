@@ -12,12 +12,33 @@
 namespace orvelin::store {
 
 struct SheetTable {
+    // A record keeps its cells in place from column A up to this many columns (or the table's
+    // width when narrower); values further right are kept aside in `far_cells`. Every sheet the
+    // program reads is narrower, and a value typed in column XFD then costs one entry instead
+    // of thousands of empty cells in every record.
+    static constexpr std::size_t kept_in_record = 8;
+
+    struct FarCell {
+        std::size_t record = 0;
+        std::size_t column = 0;  // 0-based
+        Cell value;
+        friend bool operator==(const FarCell&, const FarCell&) = default;
+    };
+
     std::string sheet_name;            // for failure texts
-    std::vector<std::string> columns;  // header texts, column A first
-    std::vector<std::vector<Cell>> records;  // each has columns.size() cells
+    std::vector<std::string> columns;  // header texts, column A first ("" for unnamed columns)
+    // Every record with a value holds the same number of cells: one for each of the first
+    // kept_in_record columns up to the last one that is named or holds a value. A record
+    // without any value may hold none.
+    // Cells that a record does not hold are missing unless `far_cells` has them.
+    std::vector<std::vector<Cell>> records;
+    std::vector<FarCell> far_cells;  // ordered by record, then column
 
     std::size_t size() const { return records.size(); }
     bool empty() const { return records.empty(); }
+
+    // The cell of a record (0-based) in a column (0-based); missing where nothing is stored.
+    const Cell& cell(std::size_t record, std::size_t column) const;
 
     // Index of a column by header name or by 0-based position (0 = A); throws StoreError
     // naming the sheet and the column when there is no such column.

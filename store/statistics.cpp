@@ -123,7 +123,7 @@ Tally tally(const std::vector<Cell>& values) {
 Tally tally(const SheetTable& table, std::size_t position) {
     const std::size_t column = table.column_index(position);
     Counter counter;
-    for (const auto& record : table.records) counter.add(record[column]);
+    for (std::size_t i = 0; i < table.size(); ++i) counter.add(table.cell(i, column));
     Tally out = counter.take();
     largest_first(out);
     return out;

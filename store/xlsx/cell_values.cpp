@@ -2,44 +2,79 @@
 
 #include <charconv>
 #include <cmath>
-#include <pugixml.hpp>
 
+#include "store/store_error.h"
 #include "store/xlsx/cell_ref.h"
 #include "store/xlsx/excel_date.h"
 #include "store/xlsx/ooxml_text.h"
+#include "store/xlsx/read_limits.h"
 #include "store/xlsx/styles.h"
-#include "store/xlsx/xml_part.h"
+#include "store/xlsx/xml_scan.h"
 
 namespace orvelin::store::xlsx {
-namespace {
 
-void append_node_text(const pugi::xml_node& t, std::string& out) {
-    for (pugi::xml_node n = t.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
-}
-
-}  // namespace
-
-std::vector<std::string> parse_shared_strings(std::string_view xml, const std::string& part,
-                                              const std::string& file) {
-    pugi::xml_document doc;
-    parse_part(doc, xml, part, file);
-    const Names names(doc.document_element());
-    const std::string si = names("si"), t = names("t"), r = names("r");
-    std::vector<std::string> strings;
-    for (pugi::xml_node item : doc.document_element().children(si.c_str())) {
+SharedStrings parse_shared_strings(std::string_view xml, const std::string& part,
+                                   const std::string& file) {
+    const auto fail = [&](const std::string& what) {
+        return StoreError("Dosyadaki '" + part + "' bölümü okunamadı (" + what + "): " + file);
+    };
+    SharedStrings strings;
+    try {
+        // The root's children in one forward pass; an item reads like an inline string.
+        const CellNames names(worksheet_prefix(xml));
+        const std::string si = names.t.substr(0, names.t.size() - 1) + "si";
+        const std::string plain_open = "<" + names.t + ">";
+        const std::string plain_close = "</" + names.t + "></" + si + ">";
+        constexpr auto npos = std::string_view::npos;
+        std::size_t pos = 0;
+        XmlTag tag;
+        bool in_root = false;
         std::string text;
-        for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling()) {
-            if (child.name() == t) {
-                append_node_text(child, text);
-            } else if (child.name() == r) {
-                for (pugi::xml_node run_t : child.children(t.c_str()))
-                    append_node_text(run_t, text);
+        while (next_tag(xml, pos, tag)) {
+            if (tag.kind == XmlTag::Kind::cdata || tag.kind == XmlTag::Kind::other) continue;
+            if (!in_root) {
+                if (tag.kind == XmlTag::Kind::empty) return strings;  // no strings at all
+                if (tag.kind != XmlTag::Kind::start) throw XmlSyntaxError("no root element", 0);
+                in_root = true;
+                continue;
+            }
+            if (tag.kind == XmlTag::Kind::end) {
+                if (next_tag(xml, pos, tag) &&
+                    (tag.kind != XmlTag::Kind::other && tag.kind != XmlTag::Kind::cdata))
+                    throw XmlSyntaxError("second root element", tag.begin);
+                return strings;
+            }
+            if (tag.name != si) {
+                if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos, tag.name);
+                continue;
+            }
+            if (strings.size() == max_shared_strings)
+                throw fail("en çok " + std::to_string(max_shared_strings) +
+                           " paylaşılan metin okunabilir");
+            text.clear();
+            if (tag.kind == XmlTag::Kind::start) {
+                // Most items are <si><t>text</t></si> with nothing to decode: taken in place.
+                const std::size_t lt = xml.find('<', pos + names.t.size() + 2);
+                if (xml.compare(pos, plain_open.size(), plain_open) == 0 && lt != npos &&
+                    xml.compare(lt, plain_close.size(), plain_close) == 0 &&
+                    xml.substr(pos, lt - pos).find_first_of("&\r_") == npos) {
+                    strings.push_back(
+                        xml.substr(pos + plain_open.size(), lt - pos - plain_open.size()));
+                    pos = lt + plain_close.size();
+                    continue;
+                }
+                read_inline_string(xml, pos, names, text);
+            }
+            if (text.find("_x") == std::string::npos) {
+                strings.push_back(text);
+            } else {
+                strings.push_back(unescape_ooxml_text(text));
             }
         }
-        strings.push_back(unescape_ooxml_text(text));
+        throw XmlSyntaxError("unclosed element", xml.size());
+    } catch (const XmlSyntaxError& e) {
+        throw fail(xml_error_text(e));
     }
-    return strings;
 }
 
 Cell cell_value(const CellText& cell, int row, int column, const CellContext& context) {
@@ -47,7 +82,7 @@ Cell cell_value(const CellText& cell, int row, int column, const CellContext& co
     const std::string_view type = cell.type;
     const std::string_view text = cell.text;
     if (type == "s") {
-        const std::vector<std::string>* strings = context.shared_strings;
+        const SharedStrings* strings = context.shared_strings;
         if (strings == nullptr && context.load_shared_strings)
             strings = context.load_shared_strings();
         std::size_t index = 0;
@@ -57,7 +92,7 @@ Cell cell_value(const CellText& cell, int row, int column, const CellContext& co
             throw SheetDataError(cell_ref(row, column) +
                                  " hücresi olmayan bir paylaşılan metne başvuruyor (" +
                                  std::string(text) + ")");
-        return (*strings)[index];
+        return std::string((*strings)[index]);
     }
     if (type == "inlineStr" || type == "str") return unescape_ooxml_text(text);
     if (type == "e") return std::string(text);
@@ -81,11 +116,6 @@ Cell cell_value(const CellText& cell, int row, int column, const CellContext& co
         if (const auto t = date_from_serial(number, context.date1904)) return *t;
     }
     return number;
-}
-
-Cell cell_value(const RawCell& raw, int row, const CellContext& context) {
-    return cell_value(CellText{raw.type, raw.style, raw.has_value, raw.text}, row, raw.column,
-                      context);
 }
 
 }  // namespace orvelin::store::xlsx

@@ -1,6 +1,7 @@
 #pragma once
 // Turning the raw cells of a sheet into values: shared and inline strings, numbers, dates.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,17 +14,38 @@ namespace orvelin::store::xlsx {
 
 class StyleSheet;
 
-// The strings of a shared-string part, rich-text runs joined and phonetic runs left out.
-std::vector<std::string> parse_shared_strings(std::string_view xml, const std::string& part,
-                                              const std::string& file);
+// The strings of a shared-string part, held in one buffer: a part of millions of empty strings
+// costs a few bytes for each, not a string object and a DOM node.
+class SharedStrings {
+  public:
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_).substr(begin, ends_[i] - begin);
+    }
+    void push_back(std::string_view s) {
+        text_.append(s);
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    }
+
+  private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;  // the part is far smaller than 4 GB (read_limits.h)
+};
+
+// The strings of a shared-string part, rich-text runs joined and phonetic runs left out;
+// throws StoreError naming the part and `file` when it is malformed or names more strings than
+// a read takes.
+SharedStrings parse_shared_strings(std::string_view xml, const std::string& part,
+                                   const std::string& file);
 
 struct CellContext {
-    const std::vector<std::string>* shared_strings = nullptr;
+    const SharedStrings* shared_strings = nullptr;
     const StyleSheet* styles = nullptr;
     bool date1904 = false;
     // Asked for the shared strings or the styles the first time a cell needs them while the
     // pointer above is null, so that a reader can leave those parts unread until then.
-    std::function<const std::vector<std::string>*()> load_shared_strings;
+    std::function<const SharedStrings*()> load_shared_strings;
     std::function<const StyleSheet*()> load_styles;
 };
 
@@ -39,6 +61,5 @@ struct CellText {
 // The value of a cell in row `row`; throws SheetDataError on a shared-string index out of
 // range or a number that is not one. A formula without a stored result is missing.
 Cell cell_value(const CellText& cell, int row, int column, const CellContext& context);
-Cell cell_value(const RawCell& raw, int row, const CellContext& context);
 
 }  // namespace orvelin::store::xlsx

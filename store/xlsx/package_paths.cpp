@@ -114,7 +114,8 @@ std::string workbook_part_from(const std::optional<std::string>& root_rels,
     return "xl/workbook.xml";
 }
 
-std::vector<SheetRef> list_sheets(const pugi::xml_document& workbook) {
+std::vector<SheetRef> list_sheets(const pugi::xml_document& workbook,
+                                  const std::vector<Relationship>& rels) {
     const pugi::xml_node root = workbook.document_element();
     const Names names(root);
     std::vector<SheetRef> sheets;
@@ -124,6 +125,8 @@ std::vector<SheetRef> list_sheets(const pugi::xml_document& workbook) {
         ref.name = s.attribute("name").value();
         ref.rel_id = relationship_id(s).value();
         ref.node = s;
+        for (const Relationship& r : rels)
+            if (r.id == ref.rel_id) ref.part = r.part;
         sheets.push_back(std::move(ref));
     }
     return sheets;

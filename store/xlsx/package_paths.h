@@ -49,9 +49,12 @@ struct SheetRef {
     std::string name;
     std::string rel_id;
     pugi::xml_node node;  // the <sheet> element
+    std::string part;     // the part its relationship names ("" when none does)
 };
-// The <sheet> entries of a workbook part in order.
-std::vector<SheetRef> list_sheets(const pugi::xml_document& workbook);
+// The <sheet> entries of a workbook part in order, each with its part among `rels` (the
+// workbook's relationships): the one way both readers find a sheet.
+std::vector<SheetRef> list_sheets(const pugi::xml_document& workbook,
+                                  const std::vector<Relationship>& rels = {});
 bool workbook_uses_1904(const pugi::xml_document& workbook);
 
 }  // namespace orvelin::store::xlsx

@@ -30,24 +30,20 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     pugi::xml_document workbook;
     parse_part(workbook, *workbook_xml, workbook_part, file);
 
-    std::string rel_id;
-    bool found = false;
-    for (const SheetRef& ref : list_sheets(workbook)) {
-        if (ref.name == sheet) {
-            rel_id = ref.rel_id;
-            found = true;
-            break;
-        }
-    }
-    if (!found) throw StoreError("'" + std::string(sheet) + "' sayfası bulunamadı: " + file);
-
     const std::string rels_part = rels_part_for(workbook_part);
     const auto rels_xml = zip.read(rels_part);
     const auto rels = rels_xml ? parse_relationships(*rels_xml, workbook_part, rels_part, file)
                                : std::vector<Relationship>{};
     std::string sheet_part;
-    for (const Relationship& r : rels)
-        if (r.id == rel_id) sheet_part = r.part;
+    bool found = false;
+    for (const SheetRef& ref : list_sheets(workbook, rels)) {
+        if (ref.name == sheet) {
+            sheet_part = ref.part;
+            found = true;
+            break;
+        }
+    }
+    if (!found) throw StoreError("'" + std::string(sheet) + "' sayfası bulunamadı: " + file);
     const auto sheet_xml = sheet_part.empty() ? std::nullopt : zip.read(sheet_part);
     if (!sheet_xml)
         throw StoreError("'" + std::string(sheet) + "' sayfasının bölümü dosyada yok: " + file);
@@ -66,8 +62,8 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
         context.styles = &*styles;
         return context.styles;
     };
-    std::vector<std::string> strings;
-    context.load_shared_strings = [&]() -> const std::vector<std::string>* {
+    SharedStrings strings;
+    context.load_shared_strings = [&]() -> const SharedStrings* {
         if (const auto r = find_relationship(rels, "sharedStrings")) {
             if (const auto xml = zip.read(r->part))
                 strings = parse_shared_strings(*xml, r->part, file);
@@ -92,7 +88,7 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
             xml, [](const RowSpan&) {}, &data_reader);
         if (layout.root_name != "worksheet") throw fail("bir çalışma sayfası değil");
     } catch (const XmlSyntaxError& e) {
-        throw fail("XML hatası: " + std::string(e.what()) + ", konum " + std::to_string(e.offset));
+        throw fail(xml_error_text(e));
     } catch (const SheetDataError& e) {
         throw fail(e.what());
     }

@@ -57,7 +57,50 @@ void read_leaf_text(std::string_view xml, std::size_t& pos, std::string_view nam
     throw XmlSyntaxError("unclosed element", pos);
 }
 
-// The runs of an inline string joined; phonetic runs left out.
+// Finds the end of a row whose start tag ends at `pos`. Only '<' can open markup, and it cannot
+// stand raw in text or attribute values, so the row's end is found without reading every tag;
+// the cells themselves are checked when they are read.
+std::size_t find_row_end(std::string_view xml, std::size_t pos, const std::string& row_name,
+                         const std::string& cell_name, bool& has_cells) {
+    while (true) {
+        const auto lt = xml.find('<', pos);
+        if (lt == std::string_view::npos) throw XmlSyntaxError("unclosed row", pos);
+        const std::string_view rest = xml.substr(lt);
+        if (rest.starts_with("<!--")) {
+            pos = xml.find("-->", lt + 4);
+            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated comment", lt);
+            pos += 3;
+        } else if (rest.starts_with("<![CDATA[")) {
+            pos = xml.find("]]>", lt + 9);
+            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated CDATA", lt);
+            pos += 3;
+        } else if (rest.starts_with("<?")) {
+            pos = xml.find("?>", lt + 2);
+            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated instruction", lt);
+            pos += 2;
+        } else if (rest.size() > 1 && rest[1] == '/') {
+            if (rest.substr(2, row_name.size()) == row_name) {
+                const auto gt = xml.find('>', lt);
+                if (gt == std::string_view::npos) throw XmlSyntaxError("unterminated tag", lt);
+                const std::string_view between =
+                    xml.substr(lt + 2 + row_name.size(), gt - lt - 2 - row_name.size());
+                if (between.find_first_not_of(" \t\r\n") == std::string_view::npos) return gt + 1;
+            }
+            pos = lt + 2;
+        } else {
+            if (!has_cells && rest.substr(1, cell_name.size()) == cell_name &&
+                rest.size() > cell_name.size() + 1) {
+                const char after = rest[cell_name.size() + 1];
+                has_cells = after == ' ' || after == '>' || after == '/' || after == '\t' ||
+                            after == '\n' || after == '\r';
+            }
+            pos = lt + 1;
+        }
+    }
+}
+
+}  // namespace
+
 void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames& names,
                         std::string& out) {
     XmlTag tag;
@@ -84,51 +127,6 @@ void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames&
     }
     throw XmlSyntaxError("unclosed element", pos);
 }
-
-// Finds the end of a row whose start tag ends at `pos`. Only '<' can open markup, and it cannot
-// stand raw in text or attribute values, so the row's end is found without reading every tag;
-// the cells themselves are checked when they are read.
-std::size_t find_row_end(std::string_view xml, std::size_t pos, const std::string& row_name,
-                         const std::string& cell_name, bool& has_cells) {
-    while (true) {
-        const auto lt = xml.find('<', pos);
-        if (lt == std::string_view::npos) throw XmlSyntaxError("unclosed row", pos);
-        const std::string_view rest = xml.substr(lt);
-        if (rest.starts_with("<!--")) {
-            pos = xml.find("-->", lt + 4);
-            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated comment", lt);
-            pos += 3;
-        } else if (rest.starts_with("<![CDATA[")) {
-            pos = xml.find("]]>", lt + 9);
-            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated CDATA", lt);
-            pos += 3;
-        } else if (rest.starts_with("<?")) {
-            pos = xml.find("?>", lt + 2);
-            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated instruction", lt);
-            pos += 2;
-        } else if (rest.size() > 1 && rest[1] == '/') {
-            if (rest.substr(2, row_name.size()) == row_name) {
-                const auto gt = xml.find('>', lt);
-                const std::string_view between =
-                    xml.substr(lt + 2 + row_name.size(), gt - lt - 2 - row_name.size());
-                if (gt != std::string_view::npos &&
-                    between.find_first_not_of(" \t\r\n") == std::string_view::npos)
-                    return gt + 1;
-            }
-            pos = lt + 2;
-        } else {
-            if (!has_cells && rest.substr(1, cell_name.size()) == cell_name &&
-                rest.size() > cell_name.size() + 1) {
-                const char after = rest[cell_name.size() + 1];
-                has_cells = after == ' ' || after == '>' || after == '/' || after == '\t' ||
-                            after == '\n' || after == '\r';
-            }
-            pos = lt + 1;
-        }
-    }
-}
-
-}  // namespace
 
 std::string worksheet_prefix(std::string_view xml) {
     std::size_t pos = 0;
@@ -237,26 +235,6 @@ CellNames::CellNames(const std::string& prefix)
       inline_open("<" + is + "><" + t + ">"),
       inline_close("</" + t + "></" + is + "></" + c + ">") {}
 
-namespace {
-
-// The r, t and s attributes of a cell's start tag (t stays empty and s 0 when absent).
-void parse_cell_attributes(std::string_view attrs, std::string_view& ref, bool& has_ref,
-                           std::string_view& type, int& style) {
-    for_each_attribute(attrs, [&](std::string_view name, std::string_view value) {
-        if (name == "r") {
-            ref = value;
-            has_ref = true;
-        } else if (name == "t") {
-            type = value;
-        } else if (name == "s") {
-            style = parse_int(value, 0);
-        }
-        return false;
-    });
-}
-
-}  // namespace
-
 int cell_column(std::string_view ref, bool has_ref, int row, int previous) {
     int column = 0;
     if (has_ref) {
@@ -302,69 +280,6 @@ std::size_t read_cell_body(std::string_view xml, std::size_t pos, const CellName
         }
     }
     throw XmlSyntaxError("unclosed cell", pos);
-}
-
-void read_row_cells(std::string_view xml, int row, const CellNames& names, RowCells& out) {
-    out.count = 0;
-    std::size_t pos = 0;
-    XmlTag tag;
-    if (!next_tag(xml, pos, tag) || tag.kind == XmlTag::Kind::empty) return;
-    read_row_body(xml, pos, row, names, out);
-}
-
-std::size_t read_row_body(std::string_view xml, std::size_t pos, int row, const CellNames& names,
-                          RowCells& out) {
-    out.count = 0;
-    XmlTag tag;
-    int previous = 0;
-    while (next_tag(xml, pos, tag)) {
-        if (tag.kind == XmlTag::Kind::end) {
-            if (tag.name != names.row) throw XmlSyntaxError("mismatched end tag", tag.begin);
-            return pos;
-        }
-        if (tag.kind != XmlTag::Kind::start && tag.kind != XmlTag::Kind::empty) continue;
-        if (tag.name != names.c) {
-            if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos, tag.name);
-            continue;
-        }
-        if (out.count == out.cells.size()) out.cells.emplace_back();
-        RawCell& cell = out.cells[out.count];
-        cell.text.clear();
-        cell.style = 0;
-        cell.has_formula = false;
-        cell.has_value = false;
-        std::string_view ref, type;
-        bool has_ref = false;
-        parse_cell_attributes(tag.attrs, ref, has_ref, type, cell.style);
-        cell.type.assign(type);
-        cell.column = cell_column(ref, has_ref, row, previous);
-        previous = cell.column;
-        ++out.count;
-        if (tag.kind == XmlTag::Kind::empty) continue;
-        // Most cells are <v>text</v> or <is><t>text</t></is>: read those without the tokenizer.
-        const std::string_view rest = xml.substr(pos);
-        const std::string* open = nullptr;
-        const std::string* close = nullptr;
-        if (rest.starts_with(names.value_open)) {
-            open = &names.value_open;
-            close = &names.value_close;
-        } else if (rest.starts_with(names.inline_open)) {
-            open = &names.inline_open;
-            close = &names.inline_close;
-        }
-        if (open != nullptr) {
-            const std::size_t text_begin = pos + open->size();
-            const auto lt = xml.find('<', text_begin);
-            if (lt != std::string_view::npos && xml.substr(lt).starts_with(*close)) {
-                append_decoded(cell.text, xml.substr(text_begin, lt - text_begin));
-                cell.has_value = true;
-                pos = lt + close->size();
-                continue;
-            }
-        }
-        pos = read_cell_body(xml, pos, names, cell);
-    }
-    throw XmlSyntaxError("unclosed row", pos);
 }
 
 }  // namespace orvelin::store::xlsx

@@ -43,15 +43,6 @@ struct RawCell {
     std::string text;  // <v> content, or the joined runs of an inline string (still _x-escaped)
 };
 
-// The cells of one row. The vector is reused from row to row so that reading a large sheet does
-// not allocate for every cell; only the first `count` entries are this row's.
-struct RowCells {
-    std::vector<RawCell> cells;
-    std::size_t count = 0;
-    const RawCell* begin() const { return cells.data(); }
-    const RawCell* end() const { return cells.data() + count; }
-};
-
 // Element names of the cell reader for one namespace prefix.
 struct CellNames {
     explicit CellNames(const std::string& prefix);
@@ -84,15 +75,14 @@ int cell_column(std::string_view ref, bool has_ref, int row, int previous);
 // Moves past the element `name` whose start tag was just read, checking that end tags match.
 void skip_element(std::string_view xml, std::size_t& pos, std::string_view name);
 
+// Appends the runs of a rich or inline string (phonetic runs left out) from just after the start
+// tag of its container (<is>, <si>) and moves past the container's end tag.
+void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames& names,
+                        std::string& out);
+
 // Reads a cell's content from just after its (non-empty) start tag through its end tag into
 // `cell` (value text and formula flag); returns the position after the end tag.
 std::size_t read_cell_body(std::string_view xml, std::size_t pos, const CellNames& names,
                            RawCell& cell);
-
-// Reads the cells of one <row> element whose number is `row`; checks every reference.
-void read_row_cells(std::string_view row_xml, int row, const CellNames& names, RowCells& cells);
-// The same from just after the row's start tag; returns the position after its end tag.
-std::size_t read_row_body(std::string_view xml, std::size_t pos, int row, const CellNames& names,
-                          RowCells& cells);
 
 }  // namespace orvelin::store::xlsx

@@ -1,5 +1,6 @@
 #include "store/xlsx/sheet_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -47,28 +48,40 @@ void check_cell_length(const Cell& value, std::string_view sheet, const std::str
                      std::to_string(max_cell_characters) + " karakter alır): " + file);
 }
 
+CellForm cell_form(const Cell& value, int style, StyleSheet& styles, bool date1904) {
+    CellForm form;
+    form.style = style;
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        if (text->empty()) return form;
+        form.kind = CellForm::Kind::text;
+        if ((*text)[0] == '=') form.style = styles.quote_prefix(style);
+        form.content = escape_ooxml_text(*text);
+        form.preserve = needs_space_preserve(form.content);
+    } else if (const auto* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number)) return form;
+        form.kind = CellForm::Kind::number;
+        append_number(form.content, *number);
+    } else if (const auto* when = std::get_if<DateTime>(&value)) {
+        form.kind = CellForm::Kind::number;
+        form.style = styles.with_date_time_format(style);
+        append_number(form.content, serial_from_date(*when, date1904));
+    }
+    return form;
+}
+
 void append_cell_xml(std::string& out, int row, int column, const Cell& value, int style,
                      StyleSheet& styles, bool date1904, const std::string& prefix) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        if (text->empty()) return;
-        if ((*text)[0] == '=') style = styles.quote_prefix(style);
-        const std::string escaped = escape_ooxml_text(*text);
-        open_cell(out, prefix, row, column, style, "inlineStr");
+    const CellForm form = cell_form(value, style, styles, date1904);
+    if (form.kind == CellForm::Kind::none) return;
+    if (form.kind == CellForm::Kind::text) {
+        open_cell(out, prefix, row, column, form.style, "inlineStr");
         out += "<" + prefix + "is><" + prefix + "t";
-        out += needs_space_preserve(escaped) ? " xml:space=\"preserve\">" : ">";
-        append_xml_escaped(out, escaped);
+        out += form.preserve ? " xml:space=\"preserve\">" : ">";
+        append_xml_escaped(out, form.content);
         out += "</" + prefix + "t></" + prefix + "is></" + prefix + "c>";
-    } else if (const auto* number = std::get_if<double>(&value)) {
-        if (!std::isfinite(*number)) return;
-        open_cell(out, prefix, row, column, style, nullptr);
-        out += "<" + prefix + "v>";
-        append_number(out, *number);
-        out += "</" + prefix + "v></" + prefix + "c>";
-    } else if (const auto* when = std::get_if<DateTime>(&value)) {
-        open_cell(out, prefix, row, column, styles.with_date_time_format(style), nullptr);
-        out += "<" + prefix + "v>";
-        append_number(out, serial_from_date(*when, date1904));
-        out += "</" + prefix + "v></" + prefix + "c>";
+    } else {
+        open_cell(out, prefix, row, column, form.style, nullptr);
+        out += "<" + prefix + "v>" + form.content + "</" + prefix + "v></" + prefix + "c>";
     }
 }
 
@@ -77,8 +90,10 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
     const int width = static_cast<int>(table.columns.size());
     const int header_style = styles.table_header();
     std::string rows;
-    rows.reserve(64 + table.records.size() * 40 * (width + 1));
+    const std::size_t kept = std::min(table.columns.size(), SheetTable::kept_in_record);
+    rows.reserve(64 + table.records.size() * 40 * (kept + 1) + table.far_cells.size() * 40);
     int last_row = 0;
+    int last_column = width;
     if (width > 0) {
         rows += "<row r=\"1\">";
         for (int c = 0; c < width; ++c) {
@@ -93,6 +108,7 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
         rows += "</row>";
         last_row = 1;
     }
+    auto far = table.far_cells.begin();
     for (std::size_t i = 0; i < table.records.size(); ++i) {
         const int row = static_cast<int>(i) + 2;
         if (row > max_rows) break;
@@ -102,6 +118,15 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
         const auto& record = table.records[i];
         for (int c = 0; c < width && static_cast<std::size_t>(c) < record.size(); ++c)
             append_cell_xml(rows, row, c + 1, record[c], 0, styles, date1904);
+        // Values kept aside follow, in column order.
+        for (; far != table.far_cells.end() && far->record <= i; ++far) {
+            if (far->record < i || far->column < record.size() ||
+                far->column >= static_cast<std::size_t>(max_columns))
+                continue;
+            const int column = static_cast<int>(far->column) + 1;
+            append_cell_xml(rows, row, column, far->value, 0, styles, date1904);
+            last_column = std::max(last_column, column);
+        }
         if (rows.size() == before + open.size()) {
             rows.resize(before);  // a record without values: no row element needed
         } else {
@@ -114,11 +139,19 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
     xml += "<dimension ref=\"";
-    xml += last_row == 0 ? std::string("A1") : "A1:" + cell_ref(last_row, std::max(width, 1));
+    xml += last_row == 0 ? std::string("A1") : "A1:" + cell_ref(last_row, std::max(last_column, 1));
     xml += "\"/><sheetViews><sheetView ";
     if (selected) xml += "tabSelected=\"1\" ";
     xml += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    xml += rows.empty() ? "<sheetData/>" : "<sheetData>" + rows + "</sheetData>";
+    // The rows are most of the sheet: appended once, into room made for them.
+    xml.reserve(xml.size() + rows.size() + 160);
+    if (rows.empty()) {
+        xml += "<sheetData/>";
+    } else {
+        xml += "<sheetData>";
+        xml += rows;
+        xml += "</sheetData>";
+    }
     xml +=
         "<pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" bottom=\"1\" header=\"0.5\" "
         "footer=\"0.5\"/></worksheet>";

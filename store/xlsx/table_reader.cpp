@@ -12,29 +12,13 @@
 #endif
 
 #include "store/xlsx/cell_ref.h"
+#include "store/xlsx/read_limits.h"
 #include "store/xlsx/xml_scan.h"
 
 namespace orvelin::store::xlsx {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-
-// Character classes of the scanner, looked up rather than compared one by one.
-struct CharClasses {
-    bool blank[256] = {};
-    bool ends_name[256] = {};  // ends an attribute name
-    constexpr CharClasses() {
-        for (const char c : {' ', '\t', '\n', '\r'}) {
-            blank[static_cast<unsigned char>(c)] = true;
-            ends_name[static_cast<unsigned char>(c)] = true;
-        }
-        for (const char c : {'=', '>', '/', '<', '"', '\''})
-            ends_name[static_cast<unsigned char>(c)] = true;
-    }
-};
-constexpr CharClasses classes;
-
-bool is_blank(char c) { return classes.blank[static_cast<unsigned char>(c)]; }
 
 // A sheet of many records is mostly short markup and short texts, so the scanner looks at eight
 // bytes at a time where it can instead of one (or a library call per tag).
@@ -46,34 +30,10 @@ std::uint64_t load8(const char* p) {
     return word;
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes at a time where the processor has it (every x86-64 does).
-int mask_of(const char* p, __m128i pattern) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern));
-}
-#endif
-
 // The first `c` in [p, end), or end.
 const char* find_char(const char* p, const char* end, char c) {
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(c);
-    for (; end - p >= 16; p += 16)
-        if (const int mask = mask_of(p, wanted); mask != 0)
-            return p + std::countr_zero(static_cast<unsigned>(mask));
-#endif
-    if constexpr (little_endian) {
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
-        for (; end - p >= 8; p += 8) {
-            const std::uint64_t x = load8(p) ^ pattern;
-            // The lowest flagged byte is the first zero byte of x, i.e. the first `c`.
-            const std::uint64_t found = (x - ones) & ~x & (ones << 7);
-            if (found != 0) return p + (std::countr_zero(found) >> 3);
-        }
-    }
-    while (p < end && *p != c) ++p;
-    return p;
+    const void* at = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return at == nullptr ? end : static_cast<const char*>(at);
 }
 
 std::size_t find_char(std::string_view xml, std::size_t pos, char c) {
@@ -163,7 +123,7 @@ std::size_t quick_cell_tag(std::string_view xml, std::size_t pos, int row, int p
 bool opens(std::string_view xml, std::size_t pos, std::string_view name) {
     if (xml.size() - pos < name.size() + 2 || !holds_at(xml, pos + 1, name)) return false;
     const char after = xml[pos + 1 + name.size()];
-    return is_blank(after) || after == '>' || after == '/';
+    return is_xml_space(after) || after == '>' || after == '/';
 }
 
 // The position after the end tag of `name` at `pos` ('<'), or npos when there is none there.
@@ -171,51 +131,8 @@ std::size_t closes(std::string_view xml, std::size_t pos, std::string_view name)
     if (xml.size() - pos < name.size() + 3 || xml[pos + 1] != '/' || !holds_at(xml, pos + 2, name))
         return npos;
     std::size_t i = pos + 2 + name.size();
-    while (i < xml.size() && is_blank(xml[i])) ++i;
+    while (i < xml.size() && is_xml_space(xml[i])) ++i;
     return i < xml.size() && xml[i] == '>' ? i + 1 : npos;
-}
-
-// Reads a start tag from just after its name in one pass, handing each attribute's name and raw
-// value to `on_attribute`; sets `empty` for "/>". Returns the position after the tag.
-template <typename OnAttribute>
-std::size_t read_start_tag(std::string_view xml, std::size_t pos, bool& empty,
-                           OnAttribute&& on_attribute) {
-    const char* const data = xml.data();
-    const char* const end = data + xml.size();
-    const char* p = data + pos;
-    while (true) {
-        while (p < end && is_blank(*p)) ++p;
-        if (p >= end) throw XmlSyntaxError("unterminated tag", pos);
-        if (*p == '>') {
-            empty = false;
-            return static_cast<std::size_t>(p + 1 - data);
-        }
-        if (*p == '/') {
-            if (p + 1 < end && p[1] == '>') {
-                empty = true;
-                return static_cast<std::size_t>(p + 2 - data);
-            }
-            throw XmlSyntaxError("attribute without value", static_cast<std::size_t>(p - data));
-        }
-        const char* const name = p;
-        while (p < end && !classes.ends_name[static_cast<unsigned char>(*p)]) ++p;
-        if (p == name)
-            throw XmlSyntaxError("bad attribute name", static_cast<std::size_t>(p - data));
-        const std::string_view attribute(name, static_cast<std::size_t>(p - name));
-        while (p < end && is_blank(*p)) ++p;
-        if (p >= end || *p != '=')
-            throw XmlSyntaxError("attribute without value", static_cast<std::size_t>(p - data));
-        ++p;
-        while (p < end && is_blank(*p)) ++p;
-        if (p >= end || (*p != '"' && *p != '\''))
-            throw XmlSyntaxError("unquoted attribute value", static_cast<std::size_t>(p - data));
-        const char quote = *p++;
-        const char* const value = p;
-        p = find_char(p, end, quote);
-        if (p >= end) throw XmlSyntaxError("unterminated attribute", pos);
-        on_attribute(attribute, std::string_view(value, static_cast<std::size_t>(p - value)));
-        ++p;
-    }
 }
 
 // An inline or formula string whose text needed no decoding: its text is its value.
@@ -306,15 +223,17 @@ std::size_t dimension_rows(std::string_view frame, std::string_view prefix) {
 
 }  // namespace
 
-TableReader::TableReader(const CellNames& names, const CellContext& context, SheetTable& table)
+RowReader::RowReader(const CellNames& names)
     : names_(names),
       row_start_("<" + names.row + " r=\""),
       cell_start_("<" + names.c + " r=\""),
-      inline_tail_("\" t=\"inlineStr\">" + names.inline_open),
-      context_(context),
-      table_(table) {}
+      inline_tail_("\" t=\"inlineStr\">" + names.inline_open) {}
 
-std::size_t TableReader::quick_row_tag(std::string_view xml, std::size_t pos, int& row) {
+TableReader::TableReader(const CellNames& names, const CellContext& context, SheetTable& table)
+    : rows_(names), context_(context), table_(table) {}
+
+std::size_t RowReader::quick_row_tag(std::string_view xml, std::size_t pos, RowOrder& order,
+                                     int& row) const {
     if (!holds_at(xml, pos, row_start_)) return npos;
     const char* const data = xml.data();
     const char* const end = data + xml.size();
@@ -325,15 +244,15 @@ std::size_t TableReader::quick_row_tag(std::string_view xml, std::size_t pos, in
     // Anything unusual (no digits, a number out of range or out of order, more attributes) is
     // left to the general reader, which names the fault.
     if (digits == 0 || end - p < 2 || p[0] != '"' || p[1] != '>' || number > max_rows ||
-        number <= order_.previous)
+        number <= order.previous)
         return npos;
-    order_.previous = number;
+    order.previous = number;
     row = number;
     return static_cast<std::size_t>(p + 2 - data);
 }
 
-std::size_t TableReader::quick_text_cell(std::string_view xml, std::size_t pos, int row,
-                                         int previous, int& column, std::string_view& text) const {
+std::size_t RowReader::quick_text_cell(std::string_view xml, std::size_t pos, int row, int previous,
+                                       int& column, std::string_view& text) const {
     if (!holds_at(xml, pos, cell_start_)) return npos;
     const char* const data = xml.data();
     const char* const end = data + xml.size();
@@ -362,24 +281,25 @@ std::size_t TableReader::read_sheet_data(std::string_view xml, std::size_t pos) 
     // Room for the records the sheet declares, but never more than its text can hold: a row with
     // a value takes more than 24 bytes.
     const std::string_view prefix =
-        std::string_view(names_.sheet_data).substr(0, names_.sheet_data.size() - 9);
+        std::string_view(rows_.names().sheet_data).substr(0, rows_.names().sheet_data.size() - 9);
     table_.records.reserve(std::min(dimension_rows(xml.substr(0, pos), prefix), xml.size() / 24));
     while (true) {
         pos = find_char(xml, pos, '<');  // text between rows carries nothing
         if (pos == npos) throw XmlSyntaxError("unclosed element", xml.size());
         int row = 0;
-        if (const std::size_t after = quick_row_tag(xml, pos, row); after != npos) {
+        if (const std::size_t after = rows_.quick_row_tag(xml, pos, order_, row); after != npos) {
             pos = read_row(xml, after, row);
-        } else if (opens(xml, pos, names_.row)) {
+        } else if (opens(xml, pos, rows_.names().row)) {
             std::optional<std::string_view> r;
             bool empty = false;
-            pos = read_start_tag(xml, pos + 1 + names_.row.size(), empty,
+            pos = read_start_tag(xml, pos + 1 + rows_.names().row.size(), empty,
                                  [&](std::string_view name, std::string_view value) {
                                      if (name == "r") r = value;
                                  });
             row = order_.next(r);
             if (!empty) pos = read_row(xml, pos, row);
-        } else if (const std::size_t end = closes(xml, pos, names_.sheet_data); end != npos) {
+        } else if (const std::size_t end = closes(xml, pos, rows_.names().sheet_data);
+                   end != npos) {
             return end;
         } else {
             pass_other(xml, pos);
@@ -387,28 +307,19 @@ std::size_t TableReader::read_sheet_data(std::string_view xml, std::size_t pos) 
     }
 }
 
-std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row) {
-    const bool header = header_row_ == 0;
-    bool has_cells = false;
+std::size_t RowReader::read_cells(std::string_view xml, std::size_t pos, int row, CellSink& sink) {
     int previous = 0;
     while (true) {
         if (pos >= xml.size() || xml[pos] != '<') pos = find_char(xml, pos, '<');
         if (pos == npos) throw XmlSyntaxError("unclosed row", xml.size());
         int column = 0;
         std::string_view quick_text;
-        if (!header) {
-            if (const std::size_t after =
-                    quick_text_cell(xml, pos, row, previous, column, quick_text);
-                after != npos) {
-                pos = after;
-                previous = column;
-                has_cells = true;
-                // An empty text holds no value, like an empty cell.
-                if (quick_text.empty()) continue;
-                pad_to(static_cast<std::size_t>(column));
-                record_.emplace_back(std::in_place_type<std::string>, quick_text);
-                continue;
-            }
+        if (const std::size_t after = quick_text_cell(xml, pos, row, previous, column, quick_text);
+            after != npos) {
+            pos = after;
+            previous = column;
+            sink.cell(column, CellText{"inlineStr", 0, true, quick_text}, false);
+            continue;
         }
         if (opens(xml, pos, names_.c)) {
             const std::size_t after_name = pos + 1 + names_.c.size();
@@ -433,57 +344,76 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
                 column = cell_column(ref, has_ref, row, previous);
             }
             previous = column;
-            has_cells = true;
             bool special = false;
             if (!empty) pos = read_value(xml, pos, cell, special);
-            if (!cell.has_value) continue;
-            if (plain_text(cell, special)) {
-                // Text as this program writes it: no conversion, straight into its place. An
-                // empty text holds no value, like an empty cell.
-                if (cell.text.empty()) continue;
-                if (header) {
-                    auto& columns = table_.columns;
-                    if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
-                    columns[column - 1].assign(cell.text);
-                } else {
-                    pad_to(static_cast<std::size_t>(column));
-                    record_.emplace_back(std::in_place_type<std::string>, cell.text);
-                }
-                continue;
-            }
-            Cell value = cell_value(cell, row, column, context_);
-            if (is_missing(value)) continue;
-            if (const auto* text = std::get_if<std::string>(&value); text && text->empty())
-                continue;
-            if (header) {
-                auto& columns = table_.columns;
-                if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
-                columns[column - 1] = text_form(value);
-            } else {
-                pad_to(static_cast<std::size_t>(column));
-                record_.push_back(std::move(value));
-            }
+            sink.cell(column, cell, special);
         } else if (const std::size_t end = closes(xml, pos, names_.row); end != npos) {
-            pos = end;
-            break;
+            return end;
         } else {
             pass_other(xml, pos);
         }
     }
+}
+
+void TableReader::cell(int column, const CellText& cell, bool special) {
+    has_cells_ = true;
+    if (!cell.has_value) return;
+    if (plain_text(cell, special)) {
+        // Text as this program writes it: no conversion, straight into its place. An empty
+        // text holds no value, like an empty cell.
+        if (cell.text.empty()) return;
+        if (header_now_) {
+            auto& columns = table_.columns;
+            if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
+            columns[column - 1].assign(cell.text);
+        } else {
+            put(static_cast<std::size_t>(column), record_index_, std::in_place_type<std::string>,
+                cell.text);
+        }
+        return;
+    }
+    Cell value = cell_value(cell, row_, column, context_);
+    if (is_missing(value)) return;
+    if (const auto* text = std::get_if<std::string>(&value); text && text->empty()) return;
+    if (header_now_) {
+        auto& columns = table_.columns;
+        if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
+        columns[column - 1] = text_form(value);
+    } else {
+        put(static_cast<std::size_t>(column), record_index_, std::move(value));
+    }
+}
+
+std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row) {
+    const bool header = header_row_ == 0;
+    header_now_ = header;
+    row_ = row;
+    // The index this row has as a record, once it is one.
+    record_index_ = header ? 0 : static_cast<std::size_t>(row - header_row_ - 1);
+    const std::size_t record = record_index_;
+    const std::size_t far_before = table_.far_cells.size();
+    has_value_ = false;
+    has_cells_ = false;
+    pos = rows_.read_cells(xml, pos, row, *this);
+    const bool has_cells = has_cells_;
     if (header) {
         if (!has_cells) return pos;
         header_row_ = row;
         auto& columns = table_.columns;
         while (!columns.empty() && columns.back().empty()) columns.pop_back();
         width_ = columns.size();
-        record_.reserve(width_);
-    } else if (!record_.empty()) {
-        const std::size_t index = static_cast<std::size_t>(row - header_row_ - 1);
-        while (table_.records.size() < index) table_.records.emplace_back(width_);
-        record_.resize(width_);  // missing cells after the last value
+        // Records keep a cell for each of the first few columns up to the last one named there.
+        kept_ = std::min(width_, SheetTable::kept_in_record);
+        while (kept_ > 0 && columns[kept_ - 1].empty()) --kept_;
+        record_.reserve(kept_);
+    } else if (has_value_) {
+        // Rows without values before this one are records without cells.
+        if (table_.records.size() < record) table_.records.resize(record);
+        record_.resize(kept_);  // missing cells after the last value
         table_.records.push_back(std::move(record_));
         record_.clear();
-        record_.reserve(width_);
+        record_.reserve(kept_);
+        count_cells(kept_ + 2 * (table_.far_cells.size() - far_before));
     }
     return pos;
 }
@@ -494,11 +424,28 @@ void TableReader::widen_to(std::size_t width) {
     if (width <= width_) return;
     width_ = width;
     table_.columns.resize(width_);
-    for (auto& record : table_.records) record.resize(width_);
-    record_.reserve(width_);
 }
 
-std::string_view TableReader::decoded(std::string_view raw, const char* limit, bool& special) {
+void TableReader::keep(std::size_t kept) {
+    std::size_t added = 0;
+    for (auto& held : table_.records) {
+        if (held.empty()) continue;  // a row without values stays without cells
+        held.resize(kept);
+        added += kept - kept_;
+    }
+    kept_ = kept;
+    record_.reserve(kept_);
+    count_cells(added);
+}
+
+void TableReader::count_cells(std::size_t cells) {
+    cells_ += cells;
+    if (cells_ > max_table_cells)
+        throw SheetDataError("sayfa okunabilecek en çok " + std::to_string(max_table_cells) +
+                             " hücreden fazlasını tutuyor");
+}
+
+std::string_view RowReader::decoded(std::string_view raw, const char* limit, bool& special) {
     if (!has_special(raw.data(), raw.data() + raw.size(), limit)) return raw;
     special = true;
     if (raw.find_first_of("&\r") == npos) return raw;
@@ -509,8 +456,8 @@ std::string_view TableReader::decoded(std::string_view raw, const char* limit, b
 
 // Most cells are <v>text</v></c> or <is><t>text</t></is></c> (the t perhaps with xml:space);
 // those are read in place. Anything else takes the general cell reader.
-std::size_t TableReader::read_value(std::string_view xml, std::size_t pos, CellText& cell,
-                                    bool& special) {
+std::size_t RowReader::read_value(std::string_view xml, std::size_t pos, CellText& cell,
+                                  bool& special) {
     std::size_t text_begin = npos;
     const std::string* close = nullptr;
     if (holds_at(xml, pos, names_.value_open)) {
@@ -522,7 +469,7 @@ std::size_t TableReader::read_value(std::string_view xml, std::size_t pos, CellT
     } else if (const std::size_t t = names_.inline_open.size() - 1;
                xml.size() - pos > t &&
                holds_at(xml, pos, std::string_view(names_.inline_open).substr(0, t)) &&
-               is_blank(xml[pos + t])) {
+               is_xml_space(xml[pos + t])) {
         bool empty = false;
         const std::size_t after =
             read_start_tag(xml, pos + t, empty, [](std::string_view, std::string_view) {});

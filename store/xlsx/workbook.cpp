@@ -71,11 +71,10 @@ Workbook::Impl::Impl(const std::filesystem::path& path)
         parse_part(rels_, empty, workbook_rels_part_, file_);
         rels_changed_ = true;
     }
-    for (const SheetRef& ref : list_sheets(workbook_)) {
+    for (const SheetRef& ref : list_sheets(workbook_, rels)) {
         SheetSlot slot;
         slot.name = ref.name;
-        for (const Relationship& r : rels)
-            if (r.id == ref.rel_id) slot.part = r.part;
+        slot.part = ref.part;
         sheets.push_back(std::move(slot));
     }
     if (const auto styles = find_relationship(rels, "styles")) {
@@ -89,9 +88,9 @@ Workbook::Impl::Impl(const std::filesystem::path& path)
     }
 }
 
-const std::vector<std::string>& Workbook::Impl::shared_strings() {
+const xlsx::SharedStrings& Workbook::Impl::shared_strings() {
     if (!strings_) {
-        strings_ = strings_part_.empty() ? std::vector<std::string>{}
+        strings_ = strings_part_.empty() ? xlsx::SharedStrings{}
                                          : xlsx::parse_shared_strings(package_.data(strings_part_),
                                                                       strings_part_, file_);
     }

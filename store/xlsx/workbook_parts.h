@@ -11,6 +11,7 @@
 
 #include "store/sheet_table.h"
 #include "store/workbook.h"
+#include "store/xlsx/cell_values.h"
 #include "store/xlsx/package_paths.h"
 #include "store/xlsx/styles.h"
 #include "store/xlsx/worksheet.h"
@@ -28,7 +29,7 @@ struct Workbook::Impl : xlsx::SheetServices {
     virtual ~Impl() = default;
 
     xlsx::StyleSheet& styles() override { return *styles_; }
-    const std::vector<std::string>& shared_strings() override;
+    const xlsx::SharedStrings& shared_strings() override;
     bool date1904() const override { return date1904_; }
     void formula_removed() override { drop_calc_chain(); }
     const std::string& file() const override { return file_; }
@@ -65,7 +66,7 @@ struct Workbook::Impl : xlsx::SheetServices {
     bool workbook_changed_ = false, rels_changed_ = false, types_changed_ = false;
     std::string styles_part_, strings_part_;
     std::unique_ptr<xlsx::StyleSheet> styles_;
-    std::optional<std::vector<std::string>> strings_;
+    std::optional<xlsx::SharedStrings> strings_;
     bool date1904_ = false;
 };
 

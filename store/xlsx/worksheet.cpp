@@ -9,9 +9,11 @@
 #include "store/xlsx/cell_values.h"
 #include "store/xlsx/excel_date.h"
 #include "store/xlsx/ooxml_text.h"
+#include "store/xlsx/read_limits.h"
 #include "store/xlsx/sheet_rows.h"
 #include "store/xlsx/sheet_writer.h"
 #include "store/xlsx/styles.h"
+#include "store/xlsx/table_reader.h"
 #include "store/xlsx/xml_scan.h"
 
 namespace orvelin::store::xlsx {
@@ -84,7 +86,7 @@ Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
             rows_.push_back(row);
         });
     } catch (const XmlSyntaxError& e) {
-        fail("XML hatası: " + std::string(e.what()) + ", konum " + std::to_string(e.offset));
+        fail(xml_error_text(e));
     } catch (const SheetDataError& e) {
         fail(e.what());
     }
@@ -92,10 +94,14 @@ Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
         fail("bir çalışma sayfası değil");
     const std::string frame = xml_.substr(0, layout.data_begin) + "<" + layout.prefix + rows_slot +
                               "/>" + xml_.substr(layout.data_end);
+    if (frame.size() > max_tree_part_bytes)
+        fail("satırların dışındaki bölümü " + std::to_string(max_tree_part_bytes >> 20) +
+             " MB'tan büyük");
     const auto result =
         frame_.load_buffer(frame.data(), frame.size(), keep_all_flags, pugi::encoding_utf8);
-    if (!result) fail(std::string("XML hatası: ") + result.description());
+    if (!result) fail(xml_error_text(result));
     names_ = Names(frame_.document_element());
+    reader_ = std::make_unique<RowReader>(CellNames(names_.prefix));
     frame_.document_element()
         .child(names_(rows_slot).c_str())
         .set_name(names_("sheetData").c_str());
@@ -122,24 +128,55 @@ std::vector<Worksheet::Row>::const_iterator Worksheet::find_row(int row) const {
                             [](const Row& r, int n) { return r.number < n; });
 }
 
-std::vector<Cell> Worksheet::row_values(const Row& row) const {
-    RowCells raw;
+namespace {
+
+// Reads the cells of one row's text (its <row> element) into `sink`.
+void read_row_text(RowReader& reader, std::string_view text, int row, CellSink& sink) {
+    std::size_t pos = 0;
+    XmlTag tag;
+    if (!next_tag(text, pos, tag) || tag.kind == XmlTag::Kind::empty) return;
+    reader.read_cells(text, pos, row, sink);
+}
+
+// The values of a row's cells up to a column, and the column of its last cell.
+struct RowValues : CellSink {
+    RowValues(int row_number, int max, const CellContext& cell_context)
+        : row(row_number), max_column(max), context(cell_context) {}
+    void cell(int column, const CellText& cell, bool) override {
+        last_column = column;
+        // Only the columns asked for are made values: a cell in column XFD must not cost every
+        // row sixteen thousand cells.
+        if (column > max_column) return;
+        if (values.size() < static_cast<std::size_t>(column)) values.resize(column);
+        values[column - 1] = cell_value(cell, row, column, context);
+    }
+    int row, max_column;
+    const CellContext& context;
+    std::vector<Cell> values;
+    int last_column = 0;
+};
+
+struct NoCells : CellSink {
+    void cell(int, const CellText&, bool) override {}
+};
+
+}  // namespace
+
+Worksheet::~Worksheet() = default;
+
+std::vector<Cell> Worksheet::row_values(const Row& row, int max_column, int* last_column) const {
     const std::string text = row.node ? xlsx::serialize(row.node) : std::string();
     try {
-        read_row_cells(row.node ? std::string_view(text) : row.raw, row.number,
-                       CellNames(names_.prefix), raw);
         CellContext context;
         context.shared_strings = &services_.shared_strings();
         context.styles = &services_.styles();
         context.date1904 = services_.date1904();
-        std::vector<Cell> values;
-        for (const RawCell& c : raw) {
-            if (values.size() < static_cast<std::size_t>(c.column)) values.resize(c.column);
-            values[c.column - 1] = cell_value(c, row.number, context);
-        }
-        return values;
+        RowValues sink(row.number, max_column, context);
+        read_row_text(*reader_, row.node ? std::string_view(text) : row.raw, row.number, sink);
+        if (last_column != nullptr) *last_column = sink.last_column;
+        return std::move(sink.values);
     } catch (const XmlSyntaxError& e) {
-        fail("XML hatası: " + std::string(e.what()));
+        fail(xml_error_text(e, row_offset(row)));
     } catch (const SheetDataError& e) {
         fail(e.what());
     }
@@ -154,7 +191,11 @@ int Worksheet::last_row() const {
 int Worksheet::last_column() const {
     int last = 0;
     for (const Row& row : rows_)
-        if (row.has_cells) last = std::max(last, static_cast<int>(row_values(row).size()));
+        if (row.has_cells) {
+            int row_last = 0;
+            row_values(row, 0, &row_last);
+            last = std::max(last, row_last);
+        }
     return last;
 }
 
@@ -162,7 +203,7 @@ Cell Worksheet::cell(int row, int column) const {
     check_position(row, column);
     const auto it = find_row(row);
     if (it == rows_.end() || it->number != row) return Missing{};
-    const auto values = row_values(*it);
+    const auto values = row_values(*it, column);
     return static_cast<std::size_t>(column) <= values.size() ? values[column - 1] : Cell{Missing{}};
 }
 
@@ -171,7 +212,7 @@ std::vector<Cell> Worksheet::column_values(int column) const {
     std::vector<Cell> out;
     for (const Row& row : rows_) {
         if (!row.has_cells) continue;
-        auto values = row_values(row);
+        auto values = row_values(row, column);
         if (static_cast<std::size_t>(column) <= values.size() && !is_missing(values[column - 1]))
             out.push_back(std::move(values[column - 1]));
     }
@@ -184,7 +225,7 @@ std::vector<std::vector<Cell>> Worksheet::rows_from_row2(int width) const {
     for (int r = 2; r <= last; ++r) out.emplace_back(std::max(width, 0), Cell{Missing{}});
     for (const Row& row : rows_) {
         if (row.number < 2 || row.number > last || !row.has_cells) continue;
-        const auto values = row_values(row);
+        const auto values = row_values(row, width);
         auto& target = out[row.number - 2];
         for (int c = 0; c < width && static_cast<std::size_t>(c) < values.size(); ++c)
             target[c] = values[c];
@@ -196,19 +237,18 @@ pugi::xml_node Worksheet::touch_row(int row, bool create) {
     auto it = find_row(row);
     if (it != rows_.end() && it->number == row) {
         if (!it->node) {
-            RowCells check;
+            NoCells check;
             try {
-                read_row_cells(it->raw, row, CellNames(names_.prefix),
-                               check);  // refuse rows out of order
+                read_row_text(*reader_, it->raw, row, check);  // refuse cells out of order
             } catch (const XmlSyntaxError& e) {
-                fail("XML hatası: " + std::string(e.what()));
+                fail(xml_error_text(e, row_offset(*it)));
             } catch (const SheetDataError& e) {
                 fail(e.what());
             }
             const auto result = row_root_.append_buffer(it->raw.data(), it->raw.size(),
                                                         keep_all_flags & ~pugi::parse_declaration,
                                                         pugi::encoding_utf8);
-            if (!result) fail(std::string("XML hatası: ") + result.description());
+            if (!result) fail(xml_error_text(result));
             it->node = row_root_.last_child();
             it->raw = {};
         }
@@ -287,29 +327,16 @@ void Worksheet::write_value(pugi::xml_node cell, const Cell& value) {
                    : cell.append_child(qualified.c_str());
     };
     const int style = cell.attribute("s").as_int(0);
-    const auto set_style = [&](int s) {
-        if (s == 0 && !cell.attribute("s")) return;
-        set_attr(cell, "s", std::to_string(s));
-    };
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        if (text->empty()) return;
+    const CellForm form = cell_form(value, style, services_.styles(), services_.date1904());
+    if (form.kind == CellForm::Kind::none) return;
+    if (form.style != style) set_attr(cell, "s", std::to_string(form.style));
+    if (form.kind == CellForm::Kind::text) {
         cell.append_attribute("t").set_value("inlineStr");
         pugi::xml_node t = add_child("is").append_child(names_("t").c_str());
-        const std::string escaped = escape_ooxml_text(*text);
-        if (needs_space_preserve(escaped)) t.append_attribute("xml:space").set_value("preserve");
-        t.append_child(pugi::node_pcdata).set_value(escaped.c_str());
-        if ((*text)[0] == '=') set_style(services_.styles().quote_prefix(style));
-    } else if (const auto* number = std::get_if<double>(&value)) {
-        if (!std::isfinite(*number)) return;
-        char buffer[32];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *number);
-        add_child("v").append_child(pugi::node_pcdata).set_value(std::string(buffer, end).c_str());
-    } else if (const auto* when = std::get_if<DateTime>(&value)) {
-        char buffer[32];
-        const double serial = serial_from_date(*when, services_.date1904());
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, serial);
-        add_child("v").append_child(pugi::node_pcdata).set_value(std::string(buffer, end).c_str());
-        set_style(services_.styles().with_date_time_format(style));
+        if (form.preserve) t.append_attribute("xml:space").set_value("preserve");
+        t.append_child(pugi::node_pcdata).set_value(form.content.c_str());
+    } else {
+        add_child("v").append_child(pugi::node_pcdata).set_value(form.content.c_str());
     }
 }
 
@@ -508,7 +535,10 @@ std::string Worksheet::serialize() {
     std::string slot = "<";
     slot += names_(rows_slot);
     const auto at = frame.find(slot);
-    const auto close = frame.find('>', at);
+    const auto close = at == std::string::npos ? at : frame.find('>', at);
+    if (close == std::string::npos)  // the frame was parsed from this very text: never expected
+        throw StoreError("'" + name_ +
+                         "' sayfası yazılamadı (satırların yeri bulunamadı): " + services_.file());
     std::string out;
     std::size_t rows_size = 0;
     for (const Row& row : rows_) rows_size += row.node ? 128 : row.raw.size();

@@ -4,6 +4,7 @@
 // are written back exactly as they were read.
 
 #include <deque>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -16,12 +17,14 @@
 namespace orvelin::store::xlsx {
 
 class StyleSheet;
+class SharedStrings;
+class RowReader;
 
 // What a sheet needs from its workbook.
 class SheetServices {
   public:
     virtual StyleSheet& styles() = 0;
-    virtual const std::vector<std::string>& shared_strings() = 0;
+    virtual const SharedStrings& shared_strings() = 0;
     virtual bool date1904() const = 0;
     virtual void formula_removed() = 0;
     virtual const std::string& file() const = 0;
@@ -34,6 +37,7 @@ class Worksheet {
   public:
     // Throws StoreError naming the sheet and file when the part is not a readable worksheet.
     Worksheet(std::string name, std::string xml, SheetServices& services);
+    ~Worksheet();
     Worksheet(const Worksheet&) = delete;
     Worksheet& operator=(const Worksheet&) = delete;
 
@@ -71,7 +75,13 @@ class Worksheet {
     void check_position(int row, int column) const;
     std::vector<Row>::iterator find_row(int row);
     std::vector<Row>::const_iterator find_row(int row) const;
-    std::vector<Cell> row_values(const Row& row) const;
+    // The values of a row's cells up to `max_column`; sets `*last_column` to the column of the
+    // row's last cell.
+    std::vector<Cell> row_values(const Row& row, int max_column, int* last_column = nullptr) const;
+    // Where an untouched row starts within the sheet's text (0 once touched).
+    std::size_t row_offset(const Row& row) const {
+        return row.node ? 0 : static_cast<std::size_t>(row.raw.data() - xml_.data());
+    }
     pugi::xml_node touch_row(int row, bool create);
     pugi::xml_node cell_node(pugi::xml_node row, int row_number, int column, bool create);
     int default_style(pugi::xml_node row, int column) const;
@@ -90,7 +100,8 @@ class Worksheet {
     pugi::xml_document row_store_;
     pugi::xml_node row_root_;
     std::vector<Row> rows_;
-    std::deque<std::string> appended_;  // text of rows appended as text (never moves)
+    std::unique_ptr<RowReader> reader_;  // the cells of a row, as the table reads them
+    std::deque<std::string> appended_;   // text of rows appended as text (never moves)
     Range touched_{};
     bool modified_ = false;
 };

@@ -5,17 +5,30 @@
 #include <sstream>
 
 #include "store/store_error.h"
+#include "store/xlsx/read_limits.h"
+#include "store/xlsx/xml_scan.h"
 
 namespace orvelin::store::xlsx {
 
 void parse_part(pugi::xml_document& doc, std::string_view xml, const std::string& part,
                 const std::string& file) {
+    if (xml.size() > max_tree_part_bytes)
+        throw StoreError("Dosyadaki '" + part + "' bölümü çok büyük: en çok " +
+                         std::to_string(max_tree_part_bytes >> 20) + " MB okunabilir: " + file);
     const pugi::xml_parse_result result =
         doc.load_buffer(xml.data(), xml.size(), keep_all_flags, pugi::encoding_utf8);
     if (!result || !doc.document_element())
-        throw StoreError("Dosyadaki '" + part + "' bölümü bozuk (XML hatası: " +
-                         (result ? std::string("kök öğe yok") : std::string(result.description())) +
-                         ", konum " + std::to_string(result.offset) + "): " + file);
+        throw StoreError(
+            "Dosyadaki '" + part + "' bölümü bozuk (" +
+            xml_error_text(result ? XmlSyntaxError("kök öğe yok", 0)
+                                  : XmlSyntaxError(result.description(),
+                                                   static_cast<std::size_t>(result.offset))) +
+            "): " + file);
+}
+
+std::string xml_error_text(const pugi::xml_parse_result& result) {
+    return xml_error_text(
+        XmlSyntaxError(result.description(), static_cast<std::size_t>(result.offset)));
 }
 
 namespace {

@@ -24,6 +24,8 @@ inline constexpr unsigned keep_all_flags =
 void parse_part(pugi::xml_document& doc, std::string_view xml, const std::string& part,
                 const std::string& file);
 std::string serialize(const pugi::xml_node& node);
+// The Turkish text of a failed parse, in the form the forward scanner's faults take.
+std::string xml_error_text(const pugi::xml_parse_result& result);
 
 // Element names of one part, with the prefix its root element uses ("" or "x:").
 struct Names {

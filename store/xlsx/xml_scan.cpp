@@ -16,6 +16,11 @@ std::size_t find_or_throw(std::string_view xml, std::string_view what, std::size
 
 }  // namespace
 
+std::string xml_error_text(const XmlSyntaxError& error, std::size_t base) {
+    return "XML hatası: " + std::string(error.what()) + ", konum " +
+           std::to_string(base + error.offset);
+}
+
 bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
     const auto lt = xml.find('<', pos);
     if (lt == std::string_view::npos) {
@@ -78,6 +83,33 @@ bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
         }
     }
     pos = tag.end;
+    return true;
+}
+
+bool next_attribute(std::string_view text, std::size_t& i, std::string_view& name,
+                    std::string_view& raw_value) {
+    // Characters that end a name; a name may hold none of them.
+    constexpr auto ends_name = [](char c) {
+        return is_xml_space(c) || c == '=' || c == '>' || c == '/' || c == '<' || c == '"' ||
+               c == '\'';
+    };
+    while (i < text.size() && is_xml_space(text[i])) ++i;
+    if (i >= text.size() || text[i] == '>' || text[i] == '/') return false;
+    const std::size_t name_begin = i;
+    while (i < text.size() && !ends_name(text[i])) ++i;
+    if (i == name_begin) throw XmlSyntaxError("bad attribute name", i);
+    name = text.substr(name_begin, i - name_begin);
+    while (i < text.size() && is_xml_space(text[i])) ++i;
+    if (i >= text.size() || text[i] != '=') throw XmlSyntaxError("attribute without value", i);
+    ++i;
+    while (i < text.size() && is_xml_space(text[i])) ++i;
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
+        throw XmlSyntaxError("unquoted attribute value", i);
+    const char quote = text[i++];
+    const auto close = text.find(quote, i);
+    if (close == std::string_view::npos) throw XmlSyntaxError("unterminated attribute", i);
+    raw_value = text.substr(i, close - i);
+    i = close + 1;
     return true;
 }
 

@@ -27,36 +27,51 @@ struct XmlTag {
     std::size_t end = 0;     // position after '>'
 };
 
+// "XML hatası: <what>, konum <offset + base>": the one Turkish form of a markup fault, with the
+// position in the part (`base` is where the scanned text starts within it).
+std::string xml_error_text(const XmlSyntaxError& error, std::size_t base = 0);
+
 // Finds the next markup at or after `pos` and moves `pos` past it. Returns false when no markup
 // is left. Throws XmlSyntaxError on unterminated or malformed markup.
 bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag);
 
 inline bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The one attribute tokenizer of every reader. Reads the attribute at `i` of a tag's text
+// (blanks first), `name="value"` or with single quotes, and moves `i` past it. Returns false,
+// with `i` on that character, when the text ends or '>' or '/' comes instead. Throws
+// XmlSyntaxError (at a position within `text`) on a missing name, '=' or quote.
+bool next_attribute(std::string_view text, std::size_t& i, std::string_view& name,
+                    std::string_view& raw_value);
+
 // Calls `on_attribute(name, raw_value)` for the attributes of a tag's attribute text in order,
 // until it returns true. Throws XmlSyntaxError on malformed attribute text.
 template <typename OnAttribute>
 void for_each_attribute(std::string_view attrs, OnAttribute&& on_attribute) {
     std::size_t i = 0;
-    while (true) {
-        while (i < attrs.size() && is_xml_space(attrs[i])) ++i;
-        if (i >= attrs.size()) return;
-        const std::size_t name_begin = i;
-        while (i < attrs.size() && !is_xml_space(attrs[i]) && attrs[i] != '=') ++i;
-        const std::string_view name = attrs.substr(name_begin, i - name_begin);
-        while (i < attrs.size() && is_xml_space(attrs[i])) ++i;
-        if (i >= attrs.size() || attrs[i] != '=')
-            throw XmlSyntaxError("attribute without value", i);
-        ++i;
-        while (i < attrs.size() && is_xml_space(attrs[i])) ++i;
-        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\''))
-            throw XmlSyntaxError("unquoted attribute value", i);
-        const char quote = attrs[i++];
-        const auto close = attrs.find(quote, i);
-        if (close == std::string_view::npos) throw XmlSyntaxError("unterminated attribute", i);
-        if (on_attribute(name, attrs.substr(i, close - i))) return;
-        i = close + 1;
+    std::string_view name, value;
+    while (next_attribute(attrs, i, name, value))
+        if (on_attribute(name, value)) return;
+    if (i < attrs.size()) throw XmlSyntaxError("bad attribute name", i);
+}
+
+// Reads a start tag from just after its name through its '>' in one pass, handing each
+// attribute's name and raw value to `on_attribute`; sets `empty` for "/>". Returns the position
+// after the tag.
+template <typename OnAttribute>
+std::size_t read_start_tag(std::string_view xml, std::size_t pos, bool& empty,
+                           OnAttribute&& on_attribute) {
+    std::string_view name, value;
+    while (next_attribute(xml, pos, name, value)) on_attribute(name, value);
+    if (pos < xml.size() && xml[pos] == '>') {
+        empty = false;
+        return pos + 1;
     }
+    if (pos + 1 < xml.size() && xml[pos] == '/' && xml[pos + 1] == '>') {
+        empty = true;
+        return pos + 2;
+    }
+    throw XmlSyntaxError(pos < xml.size() ? "bad attribute name" : "unterminated tag", pos);
 }
 
 // The raw (still escaped) value of attribute `name`, if present.

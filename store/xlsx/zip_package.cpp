@@ -218,8 +218,16 @@ std::string read_entry(zip_t* za, zip_uint64_t index, const std::string& name,
     zip_stat_init(&st);
     if (zip_stat_index(za, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
         throw StoreError(part_error(name, "okunamadı", path));
-    if (st.size > limits.max_entry_size || total + st.size > limits.max_total_size)
-        throw StoreError(part_error(name, "çok büyük", path));
+    if (st.size > limits.max_entry_size || total + st.size > limits.max_total_size) {
+        const auto mb = [](std::uint64_t bytes) {
+            return std::to_string((bytes + (1 << 20) - 1) >> 20);
+        };
+        throw StoreError(part_error(
+            name,
+            "çok büyük: açılınca " + mb(st.size) + " MB tutuyor, bir okumada en çok " +
+                mb(std::min(limits.max_entry_size, limits.max_total_size)) + " MB açılabilir",
+            path));
+    }
     std::string data = inflates_whole(st) ? inflate_entry(za, index, st, name, path, inflater)
                                           : stream_entry(za, index, st, name, path);
     total += data.size();

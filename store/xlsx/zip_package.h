@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "store/xlsx/read_limits.h"
+
 struct zip;
 
 namespace orvelin::store::xlsx {
 
 struct ZipLimits {
     std::uint64_t max_entries = 10000;
-    std::uint64_t max_entry_size = 256ull << 20;  // one part, uncompressed
-    std::uint64_t max_total_size = 512ull << 20;  // all parts, uncompressed
+    std::uint64_t max_entry_size = max_unpacked_bytes;  // one part, uncompressed
+    std::uint64_t max_total_size = max_unpacked_bytes;  // all parts, uncompressed
 };
 
 class Inflater;  // a deflate decompressor, made once per package open or reader

@@ -68,14 +68,15 @@ std::string package_from_parts(std::string_view data) {
     return orvelin::store::xlsx::make_archive(parts);
 }
 
-bool same_cells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+// The quick table may keep a record's far cells aside, so records are compared cell by cell.
+bool same_cells(const SheetTable& quick, std::size_t record, const std::vector<Cell>& general) {
+    for (std::size_t i = 0; i < general.size(); ++i) {
+        const Cell& a = quick.cell(record, i);
         // NaN never equals itself; both readers must still give a number there.
-        const auto* x = std::get_if<double>(&a[i]);
-        const auto* y = std::get_if<double>(&b[i]);
+        const auto* x = std::get_if<double>(&a);
+        const auto* y = std::get_if<double>(&general[i]);
         if (x != nullptr && y != nullptr && std::isnan(*x) && std::isnan(*y)) continue;
-        if (!(a[i] == b[i])) return false;
+        if (!(a == general[i])) return false;
     }
     return true;
 }
@@ -96,9 +97,9 @@ void expect_readers_agree(const fs::path& path, Workbook& book, const std::strin
     if (quick.columns != general.columns) finding("readers disagree on the column names");
     if (quick.records.size() != general.records.size())
         finding("readers disagree on the number of records");
-    for (std::size_t i = 0; i < quick.records.size(); ++i)
-        if (!same_cells(quick.records[i], general.records[i]))
-            finding("readers disagree on a record");
+    else
+        for (std::size_t i = 0; i < quick.records.size(); ++i)
+            if (!same_cells(quick, i, general.records[i])) finding("readers disagree on a record");
 }
 
 void edit_and_read_back(const fs::path& saved, Workbook& book, const std::string& name) {

@@ -57,7 +57,7 @@ TEST(ReadSheetTable, ValuesRowsAndDates) {
     EXPECT_EQ(t.records[0][0], Cell(DateTime{2024, 4, 1}));
     EXPECT_EQ(t.records[0][1], Cell(1.5));
     EXPECT_EQ(t.records[0][2], Cell(DateTime{1900, 3, 1, 6, 0, 0}));
-    EXPECT_EQ(t.records[1], (std::vector<Cell>{Missing{}, Missing{}, Missing{}, Missing{}}));
+    for (std::size_t c = 0; c < t.columns.size(); ++c) EXPECT_EQ(t.cell(1, c), Cell(Missing{}));
     EXPECT_EQ(t.records[2][0], Cell(Missing{}));
     EXPECT_EQ(t.records[2][1], Cell(DateTime{2024, 2, 29, 10, 20, 30}));
     EXPECT_EQ(t.records[2][2], Cell(Missing{}));  // a formula without a stored result

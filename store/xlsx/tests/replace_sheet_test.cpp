@@ -75,7 +75,7 @@ TEST(ReplaceSheet, WritesValuesByKind) {
     EXPECT_EQ(back.records[0][1], Cell(3.0));
     EXPECT_EQ(back.records[0][2], Cell(DateTime{2026, 2, 3, 4, 5, 6}));
     EXPECT_EQ(back.records[1][1], Cell(2.5));
-    EXPECT_EQ(back.records[2][0], Cell(Missing{}));
+    EXPECT_EQ(back.cell(2, 0), Cell(Missing{}));
     EXPECT_EQ(back.records[3][0], Cell(std::string("1984")));
     EXPECT_EQ(
         test::openpyxl_checks(path,

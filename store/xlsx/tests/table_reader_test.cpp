@@ -55,8 +55,10 @@ void expect_same_as_cell_reader(const std::filesystem::path& path, const SheetTa
     const SheetTable cells = test::cells_as_table(book.sheet("veriler"));
     EXPECT_EQ(table.columns, cells.columns);
     ASSERT_EQ(table.records.size(), cells.records.size());
+    // A record may keep its far cells aside: compare cell by cell.
     for (std::size_t i = 0; i < cells.records.size(); ++i)
-        EXPECT_EQ(table.records[i], cells.records[i]) << i;
+        for (std::size_t c = 0; c < cells.columns.size(); ++c)
+            EXPECT_EQ(table.cell(i, c), cells.records[i][c]) << i << ", " << c;
 }
 
 TEST(TableReader, EveryCellShapeReadsAsTheCellReaderReadsIt) {
@@ -170,8 +172,10 @@ TEST(TableReader, MalformedRowsAreRefused) {
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>",  // closed twice
         "<row r=\"1\"><c r=\"A1\"><v>1 &nbsp;</v></c></row>",       // unknown entity
         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#xD800;</t></is></c></row>",  // surrogate
-        "<row r=\"1\"><extLst><ext></extLst></row>",  // skipped element open
-        "<row r=\"x\"><c><v>1</v></c></row>",         // bad row number
+        "<row r=\"1\"><extLst><ext></extLst></row>",              // skipped element open
+        "<row r=\"x\"><c><v>1</v></c></row>",                     // bad row number
+        "<row r=\"1\"><c =\"1\" r=\"A1\"><v>1</v></c></row>",     // attribute without a name
+        "<row r=\"1\"><c r=\"A1\" / t=\"n\"><v>1</v></c></row>",  // stray slash
     };
     for (const std::string& data : cases) {
         SCOPED_TRACE(data);
@@ -183,6 +187,11 @@ TEST(TableReader, MalformedRowsAreRefused) {
             const std::string what = e.what();
             EXPECT_NE(what.find("'veriler'"), std::string::npos) << what;
             EXPECT_NE(what.find(path.string()), std::string::npos) << what;
+        }
+        // The edit path reads the same cells with the same tokenizer and refuses them too (a
+        // row without cells it passes over).
+        if (data.find("<c") != std::string::npos) {
+            EXPECT_THROW(Workbook::load(path).sheet("veriler").column_values(1), StoreError);
         }
     }
 }
@@ -211,7 +220,7 @@ TEST(TableReader, DamagedSheetTextGivesATableOrAFailure) {
         test::write_zip(path, two_sheet_book(text, "<si><t>a</t></si>"));
         try {
             const SheetTable table = read_sheet_table(path, "veriler");
-            for (const auto& record : table.records) EXPECT_EQ(record.size(), table.columns.size());
+            for (const auto& record : table.records) EXPECT_LE(record.size(), table.columns.size());
         } catch (const StoreError&) {
         }
     }

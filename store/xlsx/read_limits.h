@@ -1,0 +1,20 @@
+#pragma once
+// Bounds of one read of a workbook. A few kilobytes of zip can unpack to gigabytes of XML or
+// name millions of strings or cells; past these bounds a read stops with a Turkish error, so
+// that memory and time follow what a file holds and stay small for any file a class produces
+// (a log of 100,000 records unpacks to about 20 MB and fills 300,000 cells).
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orvelin::store::xlsx {
+
+constexpr std::uint64_t max_unpacked_bytes = 64ull << 20;  // all parts of one read
+// A part read as a whole tree (workbook, relationships, styles, a sheet's frame around its rows)
+// costs up to ten times its size; these parts are a few kilobytes in any real workbook.
+constexpr std::size_t max_tree_part_bytes = 4u << 20;
+constexpr std::size_t max_shared_strings = 2'000'000;
+// Cells kept in one table; a value kept aside (far right of the names) counts as two.
+constexpr std::size_t max_table_cells = 2'000'000;
+
+}  // namespace orvelin::store::xlsx

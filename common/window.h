@@ -19,7 +19,7 @@ struct CalendarDate {
 enum class MailColor { black, grey };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
 
     // Inputs, read afresh by every command that needs them (untrimmed, as typed).

@@ -18,7 +18,7 @@ namespace orvelin::store {
 // One worksheet of a loaded workbook. Rows and columns count from 1 (A = 1).
 // Handles stay valid while their Workbook lives and the sheet is not replaced.
 class Sheet {
-public:
+  public:
     const std::string& name() const;
 
     // Highest row that holds any cell, even an empty formatted one; 0 for an empty sheet.
@@ -57,12 +57,12 @@ public:
     struct Impl;
     explicit Sheet(Impl* impl) : impl_(impl) {}
 
-private:
+  private:
     Impl* impl_;
 };
 
 class Workbook {
-public:
+  public:
     // Reads the whole package; throws StoreError naming the file on any damage.
     static Workbook load(const std::filesystem::path& path);
 
@@ -86,7 +86,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit Workbook(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

@@ -71,7 +71,8 @@ TEST_F(MailingWindowTest, RefusedLoginShowsTheServersReplyButNeverThePassword) {
     ASSERT_EQ(log_.boxes.size(), 1u);
     EXPECT_EQ(log_.boxes[0].kind, BoxKind::error);
     EXPECT_EQ(log_.boxes[0].title, QStringLiteral("Hata"));
-    EXPECT_TRUE(log_.boxes[0].text.contains(QStringLiteral("535"))) << log_.boxes[0].text.toStdString();
+    EXPECT_TRUE(log_.boxes[0].text.contains(QStringLiteral("535")))
+        << log_.boxes[0].text.toStdString();
     EXPECT_FALSE(log_.boxes[0].text.contains(QStringLiteral("Yanlis-Sifre-7")));
     EXPECT_TRUE(server.received().empty());
 }

@@ -21,7 +21,7 @@ struct Box {
 };
 
 class FakeWindow : public Window {
-public:
+  public:
     // Inputs.
     std::string ogrenci, kitap, veli_mail, hedef = "100", gmail, sifre;
     CalendarDate date{2026, 1, 5};

@@ -10,7 +10,7 @@
 #include "reports/fitted_text.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
-#include "reports/pdf/text_case.h"
+#include "reports/text_case.h"
 #include "store/clock.h"
 
 namespace orvelin::reports {
@@ -85,7 +85,7 @@ void birinci_sayfa(Canvas& c, const KarneVerileri& k, const store::DateTime& sim
     c.set_fill(siyah);
     // The name line stays within the page's content frame, under the heading's rule.
     const FittedText ad = fit_to_width(c, B, 14, ad_taban_boyutu, W - 120,
-                                       "ÖĞRENCİ ADI: ", pdf::unicode_upper(k.ogrenci_adi));
+                                       "ÖĞRENCİ ADI: ", unicode_upper(k.ogrenci_adi));
     c.text_left(60, H - 135, ad.text);
     c.set_font(B, 14);
     c.set_fill({0.7, 0, 0});

@@ -1,6 +1,5 @@
-# The PDF writer is a library of its own that needs nothing but FreeType and, for names in
-# capitals, ICU's case mapping (no store, no Qt); the ranking report and the card pages are
-# drawn on it.
+# The PDF writer is a library of its own that needs nothing but FreeType (no store, no Qt); the
+# ranking report and the card pages are drawn on it.
 add_library(pdf STATIC
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp          # pages as PDF content streams
   ${CMAKE_CURRENT_LIST_DIR}/pdf_file.cpp        # objects, streams, cross-reference table
@@ -12,16 +11,16 @@ add_library(pdf STATIC
   ${CMAKE_CURRENT_LIST_DIR}/font_set.cpp        # the fonts of one run, by name
   ${CMAKE_CURRENT_LIST_DIR}/font_strip.cpp      # fonts without hinting for embedding
   ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # the common all-or-nothing write
-  ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp    # the three report fonts, foot lines
-  ${CMAKE_CURRENT_LIST_DIR}/text_case.cpp)      # names in capitals
+  ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp)   # the three report fonts, foot lines
 target_include_directories(pdf PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pdf PRIVATE PkgConfig::FREETYPE PkgConfig::ICU)
+target_link_libraries(pdf PRIVATE PkgConfig::FREETYPE)
 
 target_sources(reports PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/run_fonts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/document_date.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/card_file_name.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fitted_text.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/text_case.cpp     # names in capitals (ICU)
   ${CMAKE_CURRENT_SOURCE_DIR}/ranking_report.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/card_pages.cpp)
 

@@ -10,8 +10,8 @@
 #include "reports/analysis.h"
 #include "reports/card_figures.h"
 #include "reports/pdf/pdf_error.h"
-#include "reports/pdf/text_case.h"
 #include "reports/tests/pages/pages_fixture.h"
+#include "reports/text_case.h"
 
 namespace orvelin::reports::testing {
 namespace {
@@ -163,7 +163,7 @@ TEST_F(CardPagesTest, ALongNameShrinksToItsFrameAndIsThenCut) {
         EXPECT_LE(line.where.right, W - 60 + 0.5);
         EXPECT_LT(line.where.size, 13.8);
         EXPECT_GT(line.where.size, 8.8);
-        const std::string whole = "ÖĞRENCİ ADI: " + pdf::unicode_upper(name);
+        const std::string whole = "ÖĞRENCİ ADI: " + unicode_upper(name);
         EXPECT_EQ(drop_ellipsis(line.text), cut);
         if (cut) {
             EXPECT_NEAR(line.where.size, 9, 0.2);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "reports/card_file_name.h"
-#include "reports/pdf/text_case.h"
+#include "reports/text_case.h"
 
 namespace orvelin::reports {
 namespace {
@@ -35,7 +35,7 @@ TEST(UnicodeUpper, FollowsTheLocaleIndependentFullMapping) {
          "B"},                     // bytes that are not UTF-8 stay
         {"\xC0\xAF", "\xC0\xAF"},  // an overlong slash is not a slash
     };
-    for (const auto& [in, want] : cases) EXPECT_EQ(pdf::unicode_upper(in), want) << in;
+    for (const auto& [in, want] : cases) EXPECT_EQ(unicode_upper(in), want) << in;
 }
 
 TEST(CardFileName, AcceptsOrdinaryNamesIncludingNan) {

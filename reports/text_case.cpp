@@ -1,4 +1,4 @@
-#include "reports/pdf/text_case.h"
+#include "reports/text_case.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -8,7 +8,7 @@
 
 #include "common/utf8.h"
 
-namespace orvelin::reports::pdf {
+namespace orvelin::reports {
 namespace {
 
 // Upper case of a run of valid UTF-8 through ICU's full mapping in the root locale (no Turkish
@@ -61,4 +61,4 @@ std::string unicode_upper(std::string_view text) {
     return out;
 }
 
-}  // namespace orvelin::reports::pdf
+}  // namespace orvelin::reports

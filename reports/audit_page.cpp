@@ -6,8 +6,6 @@
 #include "reports/audit_report.h"
 #include "reports/chart/colour.h"
 #include "reports/chart/figure.h"
-#include "reports/chart/panel_drawing.h"
-#include "reports/chart/pen.h"
 #include "reports/document_date.h"
 #include "reports/pdf/report_fonts.h"
 
@@ -103,24 +101,13 @@ void denetim_sayfasini_yaz(const store::Tally& gelisenler, const AuditSummary& o
     hedef_paneli(*p[1], ozet);
     bar_paneli(*p[2], "EN AZ OKUNAN 5 KİTAP", ozet.en_az_okunanlar, chart::hex("#FFB74D"));
     kritik_panel(*p[3], ozet);
-
-    // The figure writes pages cropped to their drawing; this report is a whole 10 x 14 inch
-    // page, so the panels are drawn here onto a page of that size.
-    pdf::Canvas canvas({"Öğrenci ve Kitap Denetim Analizi", pdf::belge_yazari, pdf::belge_olusturan,
-                        pdf_date_of(simdi)},
-                       fonts);
-    canvas.set_page_size(sayfa_genisligi, sayfa_yuksekligi);
-    canvas.set_fill(arka_plan);
-    canvas.rect(0, 0, sayfa_genisligi, sayfa_yuksekligi, true, false);
-    chart::Pen pen(canvas);
-    for (const chart::Axes* panel : p) {
-        const auto [x0, y0, x1, y1] = fig.panel_box(*panel);
-        chart::PanelDrawing::draw(pen, *panel, {x0, y0, x1, y1});
-    }
-    pen.text(sayfa_genisligi / 2, 0.98 * sayfa_yuksekligi, "ÖĞRENCİ VE KİTAP DENETİM ANALİZİ",
-             {.bold = true, .size = 18}, chart::hex("#1B5E20"), pdf::HAlign::centre,
-             pdf::VAlign::top);
-    canvas.save(path);
+    fig.suptitle("ÖĞRENCİ VE KİTAP DENETİM ANALİZİ",
+                 {.size = 18, .bold = true, .colour = chart::hex("#1B5E20")}, 0.98);
+    // This report is a whole 10 x 14 inch page, not a page cropped to its drawing.
+    fig.save(path,
+             {"Öğrenci ve Kitap Denetim Analizi", pdf::belge_yazari, pdf::belge_olusturan,
+              pdf_date_of(simdi)},
+             chart::Figure::Page::whole);
 }
 
 }  // namespace orvelin::reports

@@ -45,7 +45,7 @@ std::array<double, 4> Figure::panel_box(const Axes& panel) const {
     return {0, 0, 0, 0};
 }
 
-void Figure::save(const std::string& path, const pdf::DocumentInfo& info) {
+void Figure::save(const std::string& path, const pdf::DocumentInfo& info, Page page_kind) {
     pdf::Canvas canvas(info, fonts_);
     Pen pen(canvas);
     // The background is laid far beyond the figure, under whatever the crop keeps; the page box
@@ -60,9 +60,12 @@ void Figure::save(const std::string& path, const pdf::DocumentInfo& info) {
                  title_style_.colour, pdf::HAlign::centre, pdf::VAlign::top);
     }
     Box page = pen.drawn();
-    if (page.empty()) page = {0, 0, width_, height_};
-    const double m = style::crop_margin;
-    canvas.set_page_box(page.x0 - m, page.y0 - m, page.x1 + m, page.y1 + m);
+    if (page.empty() || page_kind == Page::whole) {
+        canvas.set_page_box(0, 0, width_, height_);
+    } else {
+        const double m = style::crop_margin;
+        canvas.set_page_box(page.x0 - m, page.y0 - m, page.x1 + m, page.y1 + m);
+    }
     canvas.save(path);
 }
 

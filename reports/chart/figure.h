@@ -54,8 +54,11 @@ class Figure {
     // The panel's rectangle in points (x0, y0, x1, y1), as subplots() placed it.
     std::array<double, 4> panel_box(const Axes& panel) const;
 
+    // The written page: cropped to the drawing plus a margin, or the whole figure.
+    enum class Page { cropped, whole };
     // Draws everything and writes the page (temporary file + rename). Throws pdf::PdfError.
-    void save(const std::string& path, const pdf::DocumentInfo& info = {});
+    void save(const std::string& path, const pdf::DocumentInfo& info = {},
+              Page page = Page::cropped);
 
   private:
     double width_, height_;  // points

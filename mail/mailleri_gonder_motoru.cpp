@@ -1,11 +1,13 @@
 #include "mail/mailleri_gonder_motoru.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "common/file_io.h"
 #include "mail/mail_error.h"
 #include "mail/mime.h"
 #include "reports/card_file_name.h"
@@ -47,21 +49,17 @@ std::string card_path_if_present(const std::string& name) {
 }
 
 std::string read_card(const std::string& name, const std::string& path) {
-    const std::string failure = "\"" + name + "\" adlı öğrencinin karnesi okunamadı: " + path;
-    // The names are UTF-8; on Windows only the wide-character open takes them as they are.
-    const std::filesystem::path file_path = reports::pdf::utf8_path(path);
-#ifdef _WIN32
-    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(file_path.c_str(), L"rb"), std::fclose);
-#else
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(file_path.c_str(), "rb"), std::fclose);
-#endif
-    if (!file) throw MailError(failure);
-    std::string bytes;
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-    if (std::ferror(file.get())) throw MailError(failure);
-    return bytes;
+    const std::string failure = "\"" + name + "\" adlı öğrencinin karnesi okunamadı";
+    // A card is a few tens of kilobytes; anything near this size is not one of ours.
+    constexpr std::uint64_t largest_card = 64u << 20;
+    std::optional<WholeFile> file;
+    try {
+        file = read_file_whole(reports::pdf::utf8_path(path), largest_card);
+    } catch (const std::exception& e) {
+        throw MailError(failure + ": " + e.what());  // the text names the file
+    }
+    if (!file) throw MailError(failure + " (dosya çok büyük): " + path);
+    return std::string(file->bytes.get(), file->size);
 }
 
 // The message for one student. A sender or mail text that could forge header lines (CR, LF or

@@ -196,7 +196,7 @@ TEST_F(MailingEngineTest, UnreadableCardEndsTheMailing) {
     run();
     EXPECT_EQ(log_.events, (std::vector<std::string>{"open "}));
     EXPECT_EQ(boxes(), hata("\"Ali\" adlı öğrencinin karnesi okunamadı: "
-                            "Ciktilar/karneler/Ali_Karne.pdf"));
+                            "Dosya değil, bir klasör: Ciktilar/karneler/Ali_Karne.pdf"));
 }
 
 }  // namespace

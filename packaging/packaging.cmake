@@ -48,7 +48,9 @@ else()
     DEPENDS ${ORVELIN_PACKAGING_DIR}/changelog ${ORVELIN_PACKAGING_DIR}/orvelin.1
     COMMENT "Compressing the package changelog and manual page")
   add_custom_target(package_docs ALL DEPENDS ${doc_dir}/changelog.gz ${doc_dir}/orvelin.1.gz)
-  add_dependencies(orvelin package_docs)
+  if(TARGET orvelin)
+    add_dependencies(orvelin package_docs)
+  endif()
   install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvelin)
   install(FILES ${doc_dir}/orvelin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

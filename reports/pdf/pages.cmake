@@ -1,5 +1,6 @@
-# The PDF writer is a library of its own that needs nothing but FreeType (no store, no Qt); the
-# ranking report and the card pages are drawn on it.
+# The PDF writer is a library of its own that needs nothing but FreeType and the program's one
+# file writer in common (standard library only): no store, no Qt. The ranking report and the
+# card pages are drawn on it.
 add_library(pdf STATIC
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp          # pages as PDF content streams
   ${CMAKE_CURRENT_LIST_DIR}/pdf_file.cpp        # objects, streams, cross-reference table
@@ -13,7 +14,7 @@ add_library(pdf STATIC
   ${CMAKE_CURRENT_LIST_DIR}/file_output.cpp     # the common all-or-nothing write
   ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp)   # the three report fonts, foot lines
 target_include_directories(pdf PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pdf PRIVATE PkgConfig::FREETYPE)
+target_link_libraries(pdf PRIVATE PkgConfig::FREETYPE common)
 
 target_sources(reports PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/run_fonts.cpp

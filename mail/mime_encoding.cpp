@@ -197,7 +197,9 @@ std::string address_header(std::string_view name, std::string_view value) {
     for (const auto& entry : parse_address_list(value)) {
         if (!atoms.empty()) atoms.back() += ',';
         const std::size_t cap = atoms.empty() ? first_cap_for(name) : max_word;
-        if (entry.angle && is_printable_ascii(entry.address)) {
+        if (!entry.angle && is_printable_ascii(entry.address)) {
+            atoms.push_back(entry.address);  // a bare address beside a named one stays readable
+        } else if (entry.angle && is_printable_ascii(entry.address)) {
             if (is_printable_ascii(entry.phrase)) {
                 if (!entry.phrase.empty())
                     for (auto& a : raw_atoms(entry.phrase)) atoms.push_back(std::move(a));

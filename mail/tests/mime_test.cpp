@@ -163,6 +163,8 @@ TEST(CardMessage, AddressHeadersKeepTheirTextAndAddresses) {
          "ogretmen@example.com", "gulsen@example.com,isik@example.com"},
         {"ogretmen@example.com", "\"Yılmaz, Ayşe\" <ayse@example.com>", "ogretmen@example.com",
          "ayse@example.com"},
+        {"ogretmen@example.com", "Gülşen Öztürk <gulsen@example.com>, baba@example.com",
+         "ogretmen@example.com", "gulsen@example.com,baba@example.com"},
     };
     for (const auto& c : cases) {
         const std::string message = build_card_message({c.from, c.to, "Ali", "x"});

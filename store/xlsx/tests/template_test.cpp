@@ -55,8 +55,13 @@ TEST(Template, OurReaderSeesHeaderOnlySheets) {
 TEST(ExtractTemplate, WritesOnlyWhenNoFileIsThere) {
     TempDir dir;
     const auto path = dir / "Orvelin.xlsx";
+    // The zip entries carry the time of writing (two-second steps): the file is the template
+    // as built just before or just after.
+    const std::string before = build_template("1234");
     extract_template(path, "1234");
-    EXPECT_EQ(test::read_bytes(path), build_template("1234"));
+    const std::string after = build_template("1234");
+    const std::string written = test::read_bytes(path);
+    EXPECT_TRUE(written == before || written == after);
 
     test::write_bytes(path, "damaged");
     extract_template(path, "1234");

@@ -231,8 +231,8 @@ void open_temp(TempFile& temp, const fs::path& folder, const fs::path& target, b
     fail("Dosya kaydedilemedi", target, EEXIST);
 }
 
-void write_and_sync(TempFile& temp, fs::perms perms, std::string_view bytes,
-                    const fs::path& target) {
+void write_and_sync(TempFile& temp, fs::perms perms, std::string_view bytes, const fs::path& target,
+                    Flush flush) {
 #ifndef _WIN32
     ::fchmod(temp.fd, static_cast<mode_t>(perms));
 #else
@@ -245,7 +245,8 @@ void write_and_sync(TempFile& temp, fs::perms perms, std::string_view bytes,
         if (n <= 0) fail("Dosya kaydedilemedi", target, n < 0 ? errno : EIO);
         done += static_cast<std::size_t>(n);
     }
-    if (calls->sync(temp.fd) != 0) fail("Dosya kaydedilemedi", target, errno);
+    if (flush == Flush::to_disk && calls->sync(temp.fd) != 0)
+        fail("Dosya kaydedilemedi", target, errno);
 }
 
 // Gives an unnamed temporary file the name `name`; false (errno set) when it cannot.
@@ -290,7 +291,8 @@ void put_new_file(TempFile& temp, const fs::path& real, const fs::path& target) 
 }
 
 // Writes a complete temporary file beside `real` and puts it in place.
-void write_whole(const fs::path& target, std::string_view bytes, bool replace_existing) {
+void write_whole(const fs::path& target, std::string_view bytes, bool replace_existing,
+                 Flush flush) {
     ignore_file_size_signal();
     if (bytes.empty())
         throw FileError("Boş dosya yazılmaz: " + path_text(target), FailureCause::other);
@@ -301,7 +303,7 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
 
     TempFile temp;
     open_temp(temp, folder, target, true);
-    write_and_sync(temp, perms, bytes, target);
+    write_and_sync(temp, perms, bytes, target, flush);
     if (temp.name.empty()) {
         // A new file is linked straight in: linking never replaces an existing file.
         const fs::path name = replace_existing ? temp_name(folder) : real;
@@ -314,11 +316,11 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
             close_file(temp.fd);
             temp.fd = -1;
             open_temp(temp, folder, target, false);
-            write_and_sync(temp, perms, bytes, target);
+            write_and_sync(temp, perms, bytes, target, flush);
         }
         if (temp.name.empty()) {  // linked in as the new file
             temp.close(target);
-            sync_folder(folder);
+            if (flush == Flush::to_disk) sync_folder(folder);
             return;
         }
     }
@@ -329,7 +331,7 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
     } else {
         put_new_file(temp, real, target);
     }
-    sync_folder(folder);
+    if (flush == Flush::to_disk) sync_folder(folder);
 }
 
 }  // namespace
@@ -360,12 +362,12 @@ void set_file_system_calls_for_testing(FileSystemCalls* replacement) {
     calls = replacement != nullptr ? replacement : &real_calls;
 }
 
-void write_file_atomically(const fs::path& target, std::string_view bytes) {
-    write_whole(target, bytes, true);
+void write_file_atomically(const fs::path& target, std::string_view bytes, Flush flush) {
+    write_whole(target, bytes, true, flush);
 }
 
 void write_new_file(const fs::path& target, std::string_view bytes) {
-    write_whole(target, bytes, false);
+    write_whole(target, bytes, false, Flush::to_disk);
 }
 
 std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max_size) {

@@ -119,6 +119,31 @@ TEST_F(FileIo, ALinkIsWrittenThroughToItsTargetAndStaysALink) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Orvelin.xlsx", "elsewhere"}));
 }
 
+// Counts the flushes a write asks for; everything else goes to the real calls.
+class CountingCalls : public FileSystemCalls {
+  public:
+    int syncs = 0;
+    int sync(int fd) override {
+        ++syncs;
+        return FileSystemCalls::sync(fd);
+    }
+};
+
+TEST_F(FileIo, WorkbooksWaitForTheDiskReportsDoNot) {
+    CountingCalls calls;
+    set_file_system_calls_for_testing(&calls);
+    const fs::path target = dir_ / "a.xlsx";
+    put(target, "old");
+    write_file_atomically(target, "new");
+    EXPECT_EQ(calls.syncs, 2);  // the file, then its folder
+    calls.syncs = 0;
+    write_file_atomically(target, "report", Flush::none);
+    EXPECT_EQ(calls.syncs, 0);
+    set_file_system_calls_for_testing(nullptr);
+    EXPECT_EQ(read(target), "report");
+    EXPECT_EQ(names(), std::vector<std::string>{"a.xlsx"});
+}
+
 TEST_F(FileIo, ANewFileNeverReplacesOne) {
     write_new_file(dir_ / "a.xlsx", "first");
     EXPECT_THROW(write_new_file(dir_ / "a.xlsx", "second"), FileError);

@@ -13,7 +13,9 @@ fs::path utf8_path(const std::string& text) {
 
 void write_file_atomically(const fs::path& path, std::string_view data) {
     try {
-        orvelin::write_file_atomically(path, data);
+        // A report is made again by the next run, so it does not wait for the disk; it is still
+        // all or nothing.
+        orvelin::write_file_atomically(path, data, Flush::none);
     } catch (const FileError& e) {
         throw PdfError(e.what());
     }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/peers.h"
 #include "bench/quiet_window.h"
 #include "common/settings.h"
 #include "reports/analysis.h"
@@ -31,12 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path peer_folder() {
-    const char* env = std::getenv("ORVELIN_BENCH_PEERS");
-    return env != nullptr ? fs::path(env)
-                          : fs::path(ORVELIN_SOURCE_DIR).parent_path() / "shared" / "bench-peers";
-}
 
 std::string run_shell(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -56,7 +51,7 @@ struct RunFolder {
         std::string pattern = (fs::temp_directory_path() / "orvelin-bench-run-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) return;
         dir = pattern;
-        const fs::path peers = peer_folder();
+        const fs::path peers = orvelin::bench::peers_folder();
         const std::string cd = "cd '" + peers.string() + "' && /usr/bin/python3 ";
         run_shell(cd + "make_workbook.py 1000 '" + (dir / "book.xlsx").string() + "' 2>&1");
         ready = fs::exists(dir / "book.xlsx");

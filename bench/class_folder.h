@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peers.h"
 #include "store/date_time.h"
 #include "store/paths.h"
 #include "store/template.h"
@@ -77,9 +78,7 @@ struct ClassFolder {
 // the folder (default: ../shared/bench-peers beside the repo, set by the build).
 inline std::optional<double> run_peer(const std::string& script) {
     namespace fs = std::filesystem;
-    const char* env = std::getenv("ORVELIN_BENCH_PEERS");
-    // The build names the default: __FILE__ may be relative to the build folder (ccache).
-    const fs::path peers = env != nullptr ? fs::path(env) : fs::path(ORVELIN_BENCH_PEERS_DIR);
+    const fs::path peers = peers_folder();
     if (!fs::exists(peers / script)) return std::nullopt;
     std::string out_dir = (fs::temp_directory_path() / ("orvelin-bench-peer-" + script)).string();
     std::string command = "cd '" + peers.string() + "' && /usr/bin/python3 " + script + " '" +

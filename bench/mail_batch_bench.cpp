@@ -24,6 +24,7 @@
 #include <random>
 #include <string>
 
+#include "bench/peers.h"
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/smtp_server_fixture.h"
 #include "reports/analysis.h"
@@ -95,10 +96,7 @@ double process_cpu_ms() {
 
 // Runs the smtplib peer once against `server`; its in-process time in ms, or nullopt.
 std::optional<double> peer_ms(const SmtpTestServer& server, const fs::path& cards) {
-    const char* env = std::getenv("ORVELIN_BENCH_PEERS");
-    const fs::path peers =
-        env != nullptr ? fs::path(env)
-                       : fs::path(ORVELIN_SOURCE_DIR).parent_path() / "shared" / "bench-peers";
+    const fs::path peers = orvelin::bench::peers_folder();
     if (!fs::exists(peers / "mail_batch.py")) {
         std::fprintf(stderr, "no mail_batch.py in %s\n", peers.c_str());
         return std::nullopt;

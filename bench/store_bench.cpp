@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peers.h"
 #include "store/statistics.h"
 #include "store/template.h"
 #include "store/workbook.h"
@@ -159,13 +160,6 @@ fs::path fresh_copy(const fs::path& source, const std::string& name) {
     const fs::path copy = folder().dir / name;
     fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
     return copy;
-}
-
-fs::path peers_folder() {
-    const char* env = std::getenv("ORVELIN_BENCH_PEERS");
-    return env != nullptr ? fs::path(env)
-                          : fs::path(__FILE__).parent_path().parent_path().parent_path() /
-                                "shared" / "bench-peers";
 }
 
 // Median in-process time of a peer script over `runs` runs on copies of `source`.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "store/template.h"
 #include "store/workbook.h"
@@ -75,6 +76,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewWorkbookAndNoTemporaryFile) {
     std::mt19937 random(20261214);
     std::uniform_int_distribution<long> delay(0, shortest.count() * 6 / 5);
     int kept_old = 0, took_new = 0, left_temporary = 0;
+    std::vector<pid_t> killed;
     for (int i = 0; i < 300; ++i) {
         const std::string before = test::read_bytes(path);
         const pid_t child = start_save(path, records + 1);
@@ -92,14 +94,21 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewWorkbookAndNoTemporaryFile) {
             ASSERT_NO_FATAL_FAILURE(expect_version(path, records)) << "after kill " << i;
             fs::copy_file(path, versions / (std::to_string(records) + ".xlsx"));
         }
-        // At most the killed save's own temporary file, which the next save removes.
-        const auto names = entries(dir.path());
-        const std::string own = ".orvelin-" + std::to_string(child) + "-";
-        for (const std::string& name : names)
-            if (name != "Orvelin.xlsx") {
-                ASSERT_EQ(name.rfind(own, 0), 0u) << name;
-                ++left_temporary;
-            }
+        // At most one temporary file, of a killed save: a save killed between naming its
+        // temporary and putting it in place leaves it, and the next save that gets as far as
+        // writing removes it.
+        killed.push_back(child);
+        std::vector<std::string> temporaries;
+        for (const std::string& name : entries(dir.path()))
+            if (name != "Orvelin.xlsx") temporaries.push_back(name);
+        ASSERT_LE(temporaries.size(), 1u);
+        for (const std::string& name : temporaries) {
+            const bool of_a_killed_save = std::any_of(killed.begin(), killed.end(), [&](pid_t id) {
+                return name.starts_with(".orvelin-" + std::to_string(id) + "-");
+            });
+            ASSERT_TRUE(of_a_killed_save) << name;
+            ++left_temporary;
+        }
     }
     EXPECT_GT(kept_old, 0);
     EXPECT_GT(took_new, 0);

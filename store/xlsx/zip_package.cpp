@@ -13,6 +13,7 @@
 
 #include "common/file_io.h"
 #include "store/store_error.h"
+#include "store/xlsx/deflated_source.h"
 
 namespace orvelin::store::xlsx {
 
@@ -372,6 +373,7 @@ namespace {
 struct OutputArchive {
     zip_source_t* buffer = nullptr;
     zip_t* za = nullptr;
+    Deflater deflater;
 
     OutputArchive() {
         zip_error_t error;
@@ -396,20 +398,16 @@ struct OutputArchive {
         throw StoreError(std::string("Çalışma kitabı paketlenemedi (") + zip_strerror(za) + ")");
     }
 
-    void add(const std::string& name, zip_source_t* source, bool deflate) {
-        const zip_int64_t index = zip_file_add(za, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
+    void add(const std::string& name, zip_source_t* source) {
+        if (zip_file_add(za, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
             fail_archive();
         }
-        if (deflate &&
-            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0)
-            fail_archive();
     }
     void add_data(const std::string& name, const std::string& data) {
-        zip_source_t* source = zip_source_buffer(za, data.data(), data.size(), 0);
+        zip_source_t* source = deflated_source(za, data, deflater);
         if (source == nullptr) fail_archive();
-        add(name, source, true);
+        add(name, source);
     }
 
     std::string finish() {
@@ -445,7 +443,7 @@ std::string ZipPackage::archive_bytes(const std::map<std::string, std::string>& 
             zip_source_t* source = zip_source_zip(
                 out.za, source_, static_cast<zip_uint64_t>(e.source_index), 0, 0, -1);
             if (source == nullptr) out.fail_archive();
-            out.add(e.name, source, false);
+            out.add(e.name, source);
         }
     }
     for (const auto& [name, data] : updates)

@@ -1,12 +1,15 @@
-"""Checks that a package is consistent: every content-type override and every internal
-relationship target names a part that is there, and every part but the fixed ones is the
-target of some relationship.  usage: check_package.py FILE  (prints OK)"""
+"""Checks that a package is sound and consistent: every entry inflates to its CRC, every
+content-type override and every internal relationship target names a part that is there, and
+every part but the fixed ones is the target of some relationship.  usage: check_package.py FILE  (prints OK)"""
 import posixpath, sys, zipfile
 import xml.etree.ElementTree as ET
 
 z = zipfile.ZipFile(sys.argv[1])
 names = set(z.namelist())
 problems = []
+damaged = z.testzip()  # inflates every entry and checks its CRC
+if damaged is not None:
+    problems.append("entry fails its CRC: " + damaged)
 types = ET.fromstring(z.read("[Content_Types].xml"))
 for o in types:
     if o.tag.endswith("Override") and o.get("PartName").lstrip("/") not in names:

@@ -1,0 +1,107 @@
+#include "store/xlsx/deflated_source.h"
+
+#include <libdeflate.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "store/store_error.h"
+
+namespace orvelin::store::xlsx {
+
+Deflater::~Deflater() {
+    if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
+}
+
+libdeflate_compressor* Deflater::get() {
+    if (compressor_ == nullptr) compressor_ = libdeflate_alloc_compressor(1);
+    if (compressor_ == nullptr) throw std::bad_alloc();
+    return compressor_;
+}
+
+namespace {
+
+struct Packed {
+    std::string bytes;  // the deflate stream
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    std::time_t mtime = 0;
+    std::size_t offset = 0;
+    zip_error_t error;
+};
+
+zip_int64_t serve(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* packed = static_cast<Packed*>(state);
+    switch (command) {
+        case ZIP_SOURCE_OPEN:
+            packed->offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const std::size_t n = static_cast<std::size_t>(
+                std::min<zip_uint64_t>(length, packed->bytes.size() - packed->offset));
+            std::memcpy(data, packed->bytes.data() + packed->offset, n);
+            packed->offset += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = packed->size;
+            st->comp_size = packed->bytes.size();
+            st->crc = packed->crc;
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->mtime = packed->mtime;
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                        ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&packed->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&packed->error);
+            delete packed;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&packed->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+}  // namespace
+
+zip_source* deflated_source(zip* archive, std::string_view data, Deflater& deflater) {
+    auto packed = std::make_unique<Packed>();
+    zip_error_init(&packed->error);
+    libdeflate_compressor* compressor = deflater.get();
+    packed->bytes.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
+    const std::size_t written = libdeflate_deflate_compress(
+        compressor, data.data(), data.size(), packed->bytes.data(), packed->bytes.size());
+    if (written == 0)
+        throw StoreError("Çalışma kitabı paketlenemedi (sıkıştırma)");  // not with the bound
+    packed->bytes.resize(written);
+    packed->size = data.size();
+    packed->crc = libdeflate_crc32(0, data.data(), data.size());
+    packed->mtime = std::time(nullptr);
+    zip_source* source = zip_source_function(archive, serve, packed.get());
+    if (source == nullptr) {
+        zip_error_fini(&packed->error);
+        return nullptr;
+    }
+    packed.release();  // freed by the source's ZIP_SOURCE_FREE
+    return source;
+}
+
+}  // namespace orvelin::store::xlsx

@@ -13,50 +13,40 @@
 #include "store/xlsx/sheet_rows.h"
 #include "store/xlsx/styles.h"
 #include "store/xlsx/table_reader.h"
+#include "store/xlsx/workbook_index.h"
 #include "store/xlsx/xml_part.h"
 #include "store/xlsx/xml_scan.h"
-#include "store/xlsx/zip_package.h"
 
 namespace orvelin::store {
 
 SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view sheet) {
     using namespace xlsx;
     const std::string file = path.string();
-    ZipReader zip(path);
-    const std::string workbook_part = workbook_part_from(zip.read("_rels/.rels"), file);
-    const auto workbook_xml = zip.read(workbook_part);
-    if (!workbook_xml)
-        throw StoreError("Dosyada çalışma kitabı bölümü (" + workbook_part + ") yok: " + file);
-    pugi::xml_document workbook;
-    parse_part(workbook, *workbook_xml, workbook_part, file);
-
-    const std::string rels_part = rels_part_for(workbook_part);
-    const auto rels_xml = zip.read(rels_part);
-    const auto rels = rels_xml ? parse_relationships(*rels_xml, workbook_part, rels_part, file)
-                               : std::vector<Relationship>{};
-    std::string sheet_part;
-    bool found = false;
-    for (const SheetRef& ref : list_sheets(workbook, rels)) {
-        if (ref.name == sheet) {
-            sheet_part = ref.part;
-            found = true;
+    const ZipPackage package = ZipPackage::open(path);
+    pugi::xml_document workbook, rels_doc;
+    const WorkbookIndex index = index_workbook(package, workbook, rels_doc, file);
+    const SheetRef* ref = nullptr;
+    for (const SheetRef& r : index.sheets) {
+        if (r.name == sheet) {
+            ref = &r;
             break;
         }
     }
-    if (!found) throw StoreError("'" + std::string(sheet) + "' sayfası bulunamadı: " + file);
-    const auto sheet_xml = sheet_part.empty() ? std::nullopt : zip.read(sheet_part);
-    if (!sheet_xml)
+    if (ref == nullptr)
+        throw StoreError("'" + std::string(sheet) + "' sayfası bulunamadı: " + file);
+    const std::string* sheet_xml = ref->part.empty() ? nullptr : package.find(ref->part);
+    if (sheet_xml == nullptr)
         throw StoreError("'" + std::string(sheet) + "' sayfasının bölümü dosyada yok: " + file);
 
     CellContext context;
     context.date1904 = workbook_uses_1904(workbook);
     std::optional<StyleSheet> styles;
     context.load_styles = [&]() -> const StyleSheet* {
-        std::optional<std::string> xml;
+        const std::string* xml = nullptr;
         std::string part;
-        if (const auto r = find_relationship(rels, "styles")) {
+        if (const auto r = find_relationship(index.rels, "styles")) {
             part = r->part;
-            xml = zip.read(part);
+            xml = package.find(part);
         }
         styles.emplace(xml ? std::string_view(*xml) : std::string_view(), part, file);
         context.styles = &*styles;
@@ -64,8 +54,8 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     };
     SharedStrings strings;
     context.load_shared_strings = [&]() -> const SharedStrings* {
-        if (const auto r = find_relationship(rels, "sharedStrings")) {
-            if (const auto xml = zip.read(r->part))
+        if (const auto r = find_relationship(index.rels, "sharedStrings")) {
+            if (const std::string* xml = package.find(r->part))
                 strings = parse_shared_strings(*xml, r->part, file);
         }
         context.shared_strings = &strings;

@@ -6,6 +6,7 @@
 #include "store/xlsx/atomic_file.h"
 #include "store/xlsx/cell_values.h"
 #include "store/xlsx/sheet_writer.h"
+#include "store/xlsx/workbook_index.h"
 #include "store/xlsx/workbook_parts.h"
 
 namespace orvelin::store {
@@ -43,13 +44,9 @@ std::string free_sheet_part(const xlsx::ZipPackage& package, int n) {
 Workbook::Impl::Impl(const std::filesystem::path& path)
     : package_(xlsx::ZipPackage::open(path)), file_(path.string()) {
     using namespace xlsx;
-    std::optional<std::string> root_rels;
-    if (const auto name = package_.find_name("_rels/.rels")) root_rels = package_.data(*name);
-    const std::string wanted = workbook_part_from(root_rels, file_);
-    const auto found = package_.find_name(wanted);
-    if (!found) throw StoreError("Dosyada çalışma kitabı bölümü (" + wanted + ") yok: " + file_);
-    workbook_part_ = *found;
-    parse_part(workbook_, package_.data(workbook_part_), workbook_part_, file_);
+    package_.read_all();  // every entry checked before anything is changed
+    const WorkbookIndex index = index_workbook(package_, workbook_, rels_, file_);
+    workbook_part_ = index.workbook_part;
     names_ = Names(workbook_.document_element());
     date1904_ = workbook_uses_1904(workbook_);
 
@@ -58,20 +55,16 @@ Workbook::Impl::Impl(const std::filesystem::path& path)
     types_part_ = *types;
     parse_part(types_, package_.data(types_part_), types_part_, file_);
 
-    workbook_rels_part_ = rels_part_for(workbook_part_);
-    std::vector<Relationship> rels;
-    if (const auto name = package_.find_name(workbook_rels_part_)) {
-        workbook_rels_part_ = *name;
-        parse_part(rels_, package_.data(workbook_rels_part_), workbook_rels_part_, file_);
-        rels = relationships_of(rels_, workbook_part_);
-    } else {
+    workbook_rels_part_ = index.rels_part;
+    const std::vector<Relationship>& rels = index.rels;
+    if (!index.has_rels) {
         const std::string empty =
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
             "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>";
         parse_part(rels_, empty, workbook_rels_part_, file_);
         rels_changed_ = true;
     }
-    for (const SheetRef& ref : list_sheets(workbook_, rels)) {
+    for (const SheetRef& ref : index.sheets) {
         SheetSlot slot;
         slot.name = ref.name;
         slot.part = ref.part;

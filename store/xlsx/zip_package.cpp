@@ -243,6 +243,8 @@ struct ArchiveCloser {
 
 }  // namespace
 
+ZipPackage::ZipPackage() = default;
+
 ZipPackage ZipPackage::open(const std::filesystem::path& path, const ZipLimits& limits) {
     std::unique_ptr<zip_t, ArchiveCloser> za(open_archive(path));
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
@@ -250,55 +252,53 @@ ZipPackage ZipPackage::open(const std::filesystem::path& path, const ZipLimits& 
         throw StoreError("Dosyada çok fazla bölüm var" + where(path));
     ZipPackage package;
     package.path_ = path;
-    std::uint64_t total = 0;
-    Inflater inflater;
+    package.limits_ = limits;
+    package.entries_.reserve(static_cast<std::size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw_name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), 0);
         if (raw_name == nullptr) throw StoreError("Dosyanın içindekiler okunamadı" + where(path));
         Entry e;
         e.name = raw_name;
         e.source_index = i;
-        e.data = read_entry(za.get(), static_cast<zip_uint64_t>(i), e.name, path, limits, total,
-                            inflater);
-        e.has_data = true;
         package.entries_.push_back(std::move(e));
     }
     package.source_ = za.release();
     return package;
 }
 
-ZipReader::ZipReader(const std::filesystem::path& path, const ZipLimits& limits)
-    : path_(path), limits_(limits), archive_(open_archive(path)) {
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
-    if (count < 0 || static_cast<std::uint64_t>(count) > limits.max_entries) {
-        zip_discard(archive_);
-        throw StoreError("Dosyada çok fazla bölüm var" + where(path));
-    }
+void ZipPackage::read_all() {
+    for (Entry& e : entries_)
+        if (!e.removed && e.state == State::unread) loaded(e);
 }
 
-ZipReader::~ZipReader() { zip_discard(archive_); }
-
-std::optional<std::string> ZipReader::read(const std::string& name) {
-    zip_int64_t index = zip_name_locate(archive_, name.c_str(), 0);
-    if (index < 0) index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-    if (index < 0) return std::nullopt;
-    if (inflater_ == nullptr) inflater_ = std::make_unique<Inflater>();
-    return read_entry(archive_, static_cast<zip_uint64_t>(index), name, path_, limits_, total_,
-                      *inflater_);
+const std::string& ZipPackage::loaded(Entry& e) const {
+    if (e.state == State::unread) {
+        if (inflater_ == nullptr) inflater_ = std::make_unique<Inflater>();
+        e.data = read_entry(source_, static_cast<zip_uint64_t>(e.source_index), e.name, path_,
+                            limits_, inflated_, *inflater_);
+        e.state = State::loaded;
+    }
+    return e.data;
 }
 
 ZipPackage::ZipPackage(ZipPackage&& other) noexcept
     : path_(std::move(other.path_)),
+      limits_(other.limits_),
       source_(std::exchange(other.source_, nullptr)),
       entries_(std::move(other.entries_)),
+      inflater_(std::move(other.inflater_)),
+      inflated_(other.inflated_),
       changed_(other.changed_) {}
 
 ZipPackage& ZipPackage::operator=(ZipPackage&& other) noexcept {
     if (this != &other) {
         if (source_ != nullptr) zip_discard(source_);
         path_ = std::move(other.path_);
+        limits_ = other.limits_;
         source_ = std::exchange(other.source_, nullptr);
         entries_ = std::move(other.entries_);
+        inflater_ = std::move(other.inflater_);
+        inflated_ = other.inflated_;
         changed_ = other.changed_;
     }
     return *this;
@@ -308,14 +308,10 @@ ZipPackage::~ZipPackage() {
     if (source_ != nullptr) zip_discard(source_);
 }
 
-ZipPackage::Entry* ZipPackage::entry(const std::string& name) {
-    return const_cast<Entry*>(static_cast<const ZipPackage*>(this)->entry(name));
-}
-
-const ZipPackage::Entry* ZipPackage::entry(const std::string& name) const {
-    for (const auto& e : entries_)
+ZipPackage::Entry* ZipPackage::entry(const std::string& name) const {
+    for (auto& e : entries_)
         if (!e.removed && e.name == name) return &e;
-    for (const auto& e : entries_)
+    for (auto& e : entries_)
         if (!e.removed && same_ignoring_case(e.name, name)) return &e;
     return nullptr;
 }
@@ -326,18 +322,22 @@ std::optional<std::string> ZipPackage::find_name(const std::string& name) const 
     return e->name;
 }
 
+const std::string* ZipPackage::find(const std::string& name) const {
+    Entry* e = entry(name);
+    if (e == nullptr || e->state == State::taken) return nullptr;
+    return &loaded(*e);
+}
+
 const std::string& ZipPackage::data(const std::string& name) const {
-    const Entry* e = entry(name);
-    if (e == nullptr || !e->has_data)
-        throw StoreError("Dosyada '" + name + "' bölümü yok" + where(path_));
-    return e->data;
+    const std::string* found = find(name);
+    if (found == nullptr) throw StoreError("Dosyada '" + name + "' bölümü yok" + where(path_));
+    return *found;
 }
 
 std::string ZipPackage::take(const std::string& name) {
+    data(name);  // inflated now if it was not yet, or the error
     Entry* e = entry(name);
-    if (e == nullptr || !e->has_data)
-        throw StoreError("Dosyada '" + name + "' bölümü yok" + where(path_));
-    e->has_data = false;
+    e->state = State::taken;
     return std::move(e->data);
 }
 
@@ -349,7 +349,7 @@ void ZipPackage::put(const std::string& name, std::string data) {
         e->name = name;
     }
     e->data = std::move(data);
-    e->has_data = true;
+    e->state = State::loaded;
     e->replaced = true;
     changed_ = true;
 }

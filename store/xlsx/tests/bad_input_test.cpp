@@ -173,10 +173,13 @@ TEST(BadInput, EntriesLargerThanDeclaredOrAllowed) {
     expect_failure(path, path.string());
 
     test::write_bytes(path, build_template("1234"));
-    EXPECT_THROW(xlsx::ZipPackage::open(path, xlsx::ZipLimits{5, 1 << 20, 1 << 20}), StoreError);
-    EXPECT_THROW(xlsx::ZipPackage::open(path, xlsx::ZipLimits{100, 500, 1 << 20}), StoreError);
-    EXPECT_THROW(xlsx::ZipPackage::open(path, xlsx::ZipLimits{100, 1 << 20, 4000}), StoreError);
-    EXPECT_NO_THROW(xlsx::ZipPackage::open(path));
+    const auto read_all = [&](const xlsx::ZipLimits& limits) {
+        xlsx::ZipPackage::open(path, limits).read_all();
+    };
+    EXPECT_THROW(read_all(xlsx::ZipLimits{5, 1 << 20, 1 << 20}), StoreError);
+    EXPECT_THROW(read_all(xlsx::ZipLimits{100, 500, 1 << 20}), StoreError);
+    EXPECT_THROW(read_all(xlsx::ZipLimits{100, 1 << 20, 4000}), StoreError);
+    EXPECT_NO_THROW(read_all(xlsx::ZipLimits{}));
 }
 
 // A one-sheet workbook whose sheet is long enough to be deflated into many bytes.

@@ -136,14 +136,14 @@ TEST(TemplateXml, PackageParts) {
                                                          {"worksheet", "worksheets/sheet7.xml"},
                                                          {"worksheet", "worksheets/sheet8.xml"},
                                                          {"styles", "styles.xml"}})},
-        // Calibri 11 is the default font; format 1 is the header: bold white text (no face or
-        // size of its own) on a solid 4F81BD fill, centred, no border, locked like every cell.
+        // Calibri 11 is the default font, with no reference to a theme (there is no theme
+        // part); format 1 is the header: bold white text (no face or size of its own) on a
+        // solid 4F81BD fill, centred, no border, locked like every cell.
         {"xl/styles.xml",
          std::string(declaration) +
              "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
              "<fonts count=\"2\">"
-             "<font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/>"
-             "<family val=\"2\"/><scheme val=\"minor\"/></font>"
+             "<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
              "<font><b/><color rgb=\"FFFFFFFF\"/></font>"
              "</fonts>"
              "<fills count=\"3\">"

@@ -123,10 +123,11 @@ std::string workbook_rels() {
 }
 
 // Format 1 is the header: bold white text on a solid 4F81BD fill, centred, no border.
+// The package carries no theme part, so no font refers to theme colours or theme fonts.
 std::string styles() {
     return std::string(xml_declaration) + "<styleSheet " + main_ns_attr + ">" +
-           "<fonts count=\"2\"><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/>"
-           "<family val=\"2\"/><scheme val=\"minor\"/></font>"
+           "<fonts count=\"2\">"
+           "<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
            "<font><b/><color rgb=\"FFFFFFFF\"/></font></fonts>"
            "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill>"
            "<fill><patternFill patternType=\"gray125\"/></fill>"

@@ -58,6 +58,17 @@ std::map<std::string, std::string> zip_entries(const std::filesystem::path& path
     return entries;
 }
 
+std::vector<std::string> zip_entry_names(const std::filesystem::path& path) {
+    std::vector<std::string> names;
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
+    if (za == nullptr) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        names.emplace_back(zip_get_name(za, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(za);
+    return names;
+}
+
 void write_zip(const std::filesystem::path& path,
                const std::map<std::string, std::string>& entries) {
     int err = 0;

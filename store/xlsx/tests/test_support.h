@@ -29,6 +29,8 @@ void write_bytes(const std::filesystem::path& path, const std::string& bytes);
 
 // All entries of a zip file, uncompressed.
 std::map<std::string, std::string> zip_entries(const std::filesystem::path& path);
+// The names of a zip file's entries, in archive order.
+std::vector<std::string> zip_entry_names(const std::filesystem::path& path);
 // A zip file made of the given entries (deflated).
 void write_zip(const std::filesystem::path& path,
                const std::map<std::string, std::string>& entries);

@@ -9,10 +9,6 @@ target_sources(reports PRIVATE
 
 # Tests read the figures back with poppler-utils, qpdf and a second renderer.
 set(CHART_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/tests)
-add_executable(reports_chart_test
-  ${CMAKE_CURRENT_SOURCE_DIR}/tests/pages/pdf_reader.cpp
+orvelin_reports_test(reports_chart_test 30
   ${CHART_TEST_DIR}/sample_figures.cpp
   ${CHART_TEST_DIR}/chart_test.cpp)
-target_link_libraries(reports_chart_test PRIVATE reports test_support GTest::gtest_main)
-add_dependencies(reports_chart_test report_fonts)
-gtest_discover_tests(reports_chart_test DISCOVERY_TIMEOUT 30)

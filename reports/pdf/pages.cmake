@@ -25,25 +25,16 @@ target_sources(reports PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/ranking_report.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/card_pages.cpp)
 
-# Tests read the real PDFs back with poppler-utils and qpdf. Fonts are found beside the test
-# executables (bin/font); every test runs in its own temporary folder.
 set(PAGES_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/pages)
-add_executable(reports_pdf_test
-  ${PAGES_TEST_DIR}/pdf_reader.cpp
+orvelin_reports_test(reports_pdf_test 30
   ${PAGES_TEST_DIR}/canvas_test.cpp
   ${PAGES_TEST_DIR}/canvas_drawing_test.cpp
   ${PAGES_TEST_DIR}/font_strip_test.cpp
   ${PAGES_TEST_DIR}/pdf_syntax_test.cpp
   ${PAGES_TEST_DIR}/text_and_names_test.cpp)
-target_link_libraries(reports_pdf_test PRIVATE reports test_support PkgConfig::FREETYPE GTest::gtest_main)
-add_dependencies(reports_pdf_test report_fonts)
-gtest_discover_tests(reports_pdf_test DISCOVERY_TIMEOUT 30)
+target_link_libraries(reports_pdf_test PRIVATE PkgConfig::FREETYPE)
 
-add_executable(reports_pages_test
-  ${PAGES_TEST_DIR}/pdf_reader.cpp
+orvelin_reports_test(reports_pages_test 30
   ${PAGES_TEST_DIR}/card_pages_test.cpp
   ${PAGES_TEST_DIR}/card_batch_test.cpp
   ${PAGES_TEST_DIR}/ranking_report_test.cpp)
-target_link_libraries(reports_pages_test PRIVATE reports test_support GTest::gtest_main)
-add_dependencies(reports_pages_test report_fonts)
-gtest_discover_tests(reports_pages_test DISCOVERY_TIMEOUT 30)

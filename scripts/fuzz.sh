@@ -21,6 +21,17 @@ cp "$seeds"/*.xlsx "$corpus/workbook/"
 /usr/bin/python3 "$root/store/xlsx/tests/make_openpyxl_book.py" "$corpus/workbook/openpyxl.xlsx"
 /usr/bin/python3 -c 'import sys, openpyxl; openpyxl.load_workbook(sys.argv[1]).save(sys.argv[2])' \
   "$seeds/edited.xlsx" "$corpus/workbook/openpyxl_resave.xlsx"
+# The same workbook with the link of each sheet under another prefix, declared on the element.
+/usr/bin/python3 - "$corpus/workbook/openpyxl_resave.xlsx" "$corpus/workbook/openpyxl_ns2.xlsx" <<'PY'
+import sys, zipfile
+source, out = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for item in source.infolist():
+    data = source.read(item.filename)
+    if item.filename == "xl/workbook.xml":
+        data = data.replace(b"xmlns:r=", b"xmlns:ns2=").replace(b"r:id=", b"ns2:id=")
+    out.writestr(item.filename, data)
+out.close()
+PY
 if command -v soffice >/dev/null; then
   mkdir -p "$seeds/lo"
   HOME="$seeds" soffice --headless --convert-to xlsx:"Calc MS Excel 2007 XML" --outdir "$seeds/lo" \

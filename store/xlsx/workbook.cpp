@@ -277,14 +277,16 @@ void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& tabl
             // The old sheet had no part of its own (a damaged workbook): give the new one one.
             slot.part = free_sheet_part(package_, static_cast<int>(sheets.size()));
             const std::string id = add_relationship(worksheet_rel_type, slot.part);
-            relationship_id(node).set_value(id.c_str());
+            set_relationship_id(node, id);
         }
-        // Keep only the identity of the old entry; a hidden state or the like goes with it.
-        const std::string id_name = relationship_id_name(root);
+        // Keep only the identity of the old entry; a hidden state or the like goes with it. The
+        // namespace declarations stay: the link to the sheet may use a prefix declared here.
+        const pugi::xml_attribute link = relationship_id(node);
         for (pugi::xml_attribute a = node.first_attribute(); a;) {
             pugi::xml_attribute next = a.next_attribute();
             const std::string_view attr = a.name();
-            if (attr != "name" && attr != "sheetId" && attr != id_name) node.remove_attribute(a);
+            if (attr != "name" && attr != "sheetId" && a != link && !is_namespace_declaration(a))
+                node.remove_attribute(a);
             a = next;
         }
         const std::string rel_id = relationship_id(node).value();
@@ -313,10 +315,7 @@ void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& tabl
         pugi::xml_node node = sheets_node.append_child(names_("sheet").c_str());
         node.append_attribute("name").set_value(slot.name.c_str());
         node.append_attribute("sheetId").set_value(highest + 1);
-        const std::string id_name = relationship_id_name(root);
-        if (id_name == "r:id" && !root.attribute("xmlns:r"))
-            root.append_attribute("xmlns:r").set_value(rel_ns);
-        node.append_attribute(id_name.c_str()).set_value(id.c_str());
+        set_relationship_id(node, id);
         sheets.push_back(std::move(slot));
         index = static_cast<int>(sheets.size()) - 1;
         workbook_changed_ = true;

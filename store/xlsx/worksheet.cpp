@@ -92,6 +92,19 @@ Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
     }
     if (layout.root_name != "worksheet" || !layout.has_sheet_data)
         fail("bir çalışma sayfası değil");
+    // The rows' element keeps its attributes: it may declare prefixes that its rows use.
+    {
+        std::size_t at = layout.data_begin;
+        XmlTag tag;
+        next_tag(xml_, at, tag);
+        data_attrs_ = std::string(tag.attrs);
+        const std::string check = "<a" + data_attrs_ + "/>";
+        pugi::xml_document attrs;
+        if (const auto result = attrs.load_buffer(check.data(), check.size(), pugi::parse_minimal,
+                                                  pugi::encoding_utf8);
+            !result)
+            fail(xml_error_text(result));
+    }
     const std::string frame = xml_.substr(0, layout.data_begin) + "<" + layout.prefix + rows_slot +
                               "/>" + xml_.substr(layout.data_end);
     if (frame.size() > max_tree_part_bytes)
@@ -544,13 +557,12 @@ std::string Worksheet::serialize() {
     for (const Row& row : rows_) rows_size += row.node ? 128 : row.raw.size();
     out.reserve(frame.size() + rows_size + 64);
     out.append(frame, 0, at);
+    out += '<';
+    out += names_("sheetData");
+    out += data_attrs_;
     if (rows_.empty()) {
-        out += '<';
-        out += names_("sheetData");
         out += "/>";
     } else {
-        out += '<';
-        out += names_("sheetData");
         out += '>';
         for (const Row& row : rows_) {
             if (row.node) {

@@ -96,6 +96,7 @@ class Worksheet {
     std::string xml_;
     SheetServices& services_;
     Names names_;
+    std::string data_attrs_;  // the attributes of <sheetData> as read, with a leading blank
     pugi::xml_document frame_;
     pugi::xml_document row_store_;
     pugi::xml_node row_root_;

@@ -80,28 +80,79 @@ pugi::xml_node insert_in_order(pugi::xml_node parent, const Names& names, std::s
 }
 
 namespace {
-std::string rel_prefix(const pugi::xml_node& root) {
-    for (pugi::xml_node n = root; n; n = n.parent()) {
-        for (const pugi::xml_attribute a : n.attributes()) {
-            const std::string_view name = a.name();
-            if (name.starts_with("xmlns:") &&
-                (std::strcmp(a.value(), rel_ns) == 0 || std::strcmp(a.value(), strict_rel_ns) == 0))
-                return std::string(name.substr(6));
-        }
-    }
-    return "";
+
+constexpr std::string_view xml_ns = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view strict_main_ns = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+
+std::string_view prefix_of(std::string_view qualified) {
+    const auto colon = qualified.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
 }
+
+bool is_relationships_ns(std::string_view uri) { return uri == rel_ns || uri == strict_rel_ns; }
+
 }  // namespace
 
-pugi::xml_attribute relationship_id(const pugi::xml_node& node) {
-    return node.attribute(relationship_id_name(node).c_str());
+std::string_view namespace_uri(const pugi::xml_node& node, std::string_view prefix) {
+    if (prefix == "xml") return xml_ns;
+    const std::string declaration = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+        if (const pugi::xml_attribute a = n.attribute(declaration.c_str())) return a.value();
+    return {};
 }
 
-std::string relationship_id_name(const pugi::xml_node& root) {
-    std::string name = rel_prefix(root);
-    if (name.empty()) name.push_back('r');
-    name.append(":id");
-    return name;
+bool is_namespace_declaration(const pugi::xml_attribute& attribute) {
+    const std::string_view name = attribute.name();
+    return name == "xmlns" || name.starts_with("xmlns:");
+}
+
+pugi::xml_attribute relationship_id(const pugi::xml_node& node) {
+    for (const pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        const std::string_view prefix = prefix_of(name);
+        if (prefix.empty() || prefix == "xmlns" || name.substr(prefix.size() + 1) != "id") continue;
+        if (is_relationships_ns(namespace_uri(node, prefix))) return a;
+    }
+    return {};
+}
+
+void set_relationship_id(pugi::xml_node node, const std::string& id) {
+    if (pugi::xml_attribute a = relationship_id(node)) {
+        a.set_value(id.c_str());
+        return;
+    }
+    // A prefix already bound to the relationships namespace where `node` stands.
+    std::string prefix;
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element && prefix.empty();
+         n = n.parent()) {
+        for (const pugi::xml_attribute a : n.attributes()) {
+            const std::string_view name = a.name();
+            if (!name.starts_with("xmlns:") || !is_relationships_ns(a.value())) continue;
+            const std::string_view candidate = name.substr(6);
+            if (namespace_uri(node, candidate) == a.value()) {  // not rebound on the way down
+                prefix = std::string(candidate);
+                break;
+            }
+        }
+    }
+    if (prefix.empty()) {
+        pugi::xml_node root = node;
+        while (root.parent() && root.parent().type() == pugi::node_element) root = root.parent();
+        const std::string_view main = namespace_uri(root, prefix_of(root.name()));
+        const char* uri = main == strict_main_ns ? strict_rel_ns : rel_ns;
+        // "r" as the format's own files write it, unless some element on the way up to the
+        // root declares it already (for another namespace).
+        const auto declared_above = [&](const std::string& candidate) {
+            const std::string declaration = "xmlns:" + candidate;
+            for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+                if (n.attribute(declaration.c_str())) return true;
+            return false;
+        };
+        prefix = "r";
+        for (int n = 1; declared_above(prefix); ++n) prefix = "r" + std::to_string(n);
+        root.append_attribute(("xmlns:" + prefix).c_str()).set_value(uri);
+    }
+    node.append_attribute((prefix + ":id").c_str()).set_value(id.c_str());
 }
 
 }  // namespace orvelin::store::xlsx

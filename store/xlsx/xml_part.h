@@ -42,9 +42,16 @@ std::string_view local_name_of(const pugi::xml_node& node);
 pugi::xml_node insert_in_order(pugi::xml_node parent, const Names& names, std::string_view local,
                                const std::vector<std::string_view>& order);
 
-// The attribute of `node` whose prefix maps to the relationships namespace and local name `id`.
+// The namespace that `prefix` ("" for the default namespace) stands for at `node`: the nearest
+// declaration on it or an ancestor; "" when none is in scope.
+std::string_view namespace_uri(const pugi::xml_node& node, std::string_view prefix);
+bool is_namespace_declaration(const pugi::xml_attribute& attribute);
+
+// The attribute `id` of `node` in the relationships namespace, whatever prefix the file chose
+// for it ("r:id", "ns2:id", ...); empty when there is none.
 pugi::xml_attribute relationship_id(const pugi::xml_node& node);
-// The qualified attribute name for r:id in this document ("r:id" unless declared otherwise).
-std::string relationship_id_name(const pugi::xml_node& root);
+// Sets the relationship id of `node`. Without one, it gets an attribute under a prefix already
+// bound to the relationships namespace there, or under a new prefix declared on the root.
+void set_relationship_id(pugi::xml_node node, const std::string& id);
 
 }  // namespace orvelin::store::xlsx

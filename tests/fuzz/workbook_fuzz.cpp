@@ -2,6 +2,10 @@
 // sheet as a table, an in-place edit and reading the saved file back either work or fail with
 // StoreError; anything else (a crash, another exception, a sanitizer report) is a finding. The
 // quick table reader and the edit path's cell reader must agree on every sheet both can read.
+// Every XML part of a saved file must keep the namespaces it was read with: a part that passed
+// the declared-prefix check (namespace_check.h) when read passes it when written, and a part the
+// store adds passes it too. The in-place edit, a changed cell in an existing row and a replaced
+// and an added sheet are saved in turn.
 // An input that is not a zip file is taken as the parts that matter most, packed into the
 // template: the XML of `veriler`, then (after a NUL byte) its shared strings, then its styles,
 // so that mutations reach the XML readers instead of breaking the zip container.
@@ -21,6 +25,7 @@
 #include "store/workbook.h"
 #include "store/xlsx/tests/cells_as_table.h"
 #include "store/xlsx/zip_package.h"
+#include "tests/fuzz/namespace_check.h"
 #include "tests/fuzz/scratch_folder.h"
 
 namespace {
@@ -102,7 +107,46 @@ void expect_readers_agree(const fs::path& path, Workbook& book, const std::strin
             if (!same_cells(quick, i, general.records[i])) finding("readers disagree on a record");
 }
 
-void edit_and_read_back(const fs::path& saved, Workbook& book, const std::string& name) {
+bool is_xml_part(const std::string& name) {
+    return name.ends_with(".xml") || name.ends_with(".rels") || name.ends_with(".vml");
+}
+
+void expect_namespaces_kept(const fs::path& read, const fs::path& written) {
+    using orvelin::store::xlsx::ZipPackage;
+    const ZipPackage before = ZipPackage::open(read);
+    const ZipPackage after = ZipPackage::open(written);
+    for (const std::string& name : after.names()) {
+        if (!is_xml_part(name)) continue;
+        const std::string& text = after.data(name);
+        const std::string* old = before.find(name);
+        if (old != nullptr && *old == text) continue;  // copied as it was
+        if (old != nullptr && !orvelin::fuzz::namespace_fault(*old).empty()) continue;
+        if (const std::string fault = orvelin::fuzz::namespace_fault(text); !fault.empty()) {
+            std::fprintf(stderr, "workbook_fuzz: %s: %s\n", name.c_str(), fault.c_str());
+            finding("a written part breaks its namespaces");
+        }
+    }
+}
+
+// A cell of an existing row changed, one sheet replaced and one added, as the commands do.
+void rewrite_sheets(const fs::path& read, const fs::path& written, const std::string& name) {
+    Workbook book = Workbook::load(read);
+    book.sheet(name).set_cell(2, 2, std::string("veli@ornek.com"));
+    SheetTable table;
+    table.columns = {"Öğrenci Adı", "Son 2 Ay Fark"};
+    table.records = {{std::string("Ali"), 3.0}};
+    const auto names = book.sheet_names();
+    book.replace_sheet(names.back(), table);
+    book.replace_sheet("ogrenci_toplam_yeni", table);
+    book.save(written);
+    expect_namespaces_kept(read, written);
+    Workbook again = Workbook::load(written);
+    if (!(again.sheet("ogrenci_toplam_yeni").cell(2, 1) == Cell(std::string("Ali"))))
+        finding("an added sheet does not read back");
+}
+
+void edit_and_read_back(const fs::path& book_path, const fs::path& saved, Workbook& book,
+                        const std::string& name) {
     Sheet sheet = book.sheet(name);
     const int row = sheet.last_row() + 1;
     const std::vector<Cell> values = {std::string("Kitap"), std::string("Ali"),
@@ -112,6 +156,7 @@ void edit_and_read_back(const fs::path& saved, Workbook& book, const std::string
     sheet.append_row(values);
     sheet.set_protection(was_protected);
     book.save(saved);
+    expect_namespaces_kept(book_path, saved);
     Workbook again = Workbook::load(saved);
     Sheet reread = again.sheet(name);
     if (reread.last_row() != row) finding("the appended row is not the last row");
@@ -145,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expect_readers_agree(path, book, names[i]);
         if (!names.empty()) {
             const std::string target = book.has_sheet("veriler") ? "veriler" : names.front();
-            edit_and_read_back(saved, book, target);
+            edit_and_read_back(path, saved, book, target);
+            rewrite_sheets(path, work_folder() / "rewritten.xlsx", target);
         }
     } catch (const StoreError&) {
     }

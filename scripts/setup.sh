@@ -6,7 +6,7 @@ PACKAGES=(
   libzip-dev libdeflate-dev libpugixml-dev libfreetype-dev fonts-liberation2 fonts-noto-color-emoji
   qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3 python3-openpyxl python3-aiosmtpd python3-reportlab python3-matplotlib python3-fonttools
+  python3 python3-openpyxl python3-lxml python3-aiosmtpd python3-reportlab python3-matplotlib python3-fonttools
   poppler-utils mupdf-tools qpdf openssl unzip zip xvfb xauth
   libicu-dev fonts-dejavu-core
   lintian desktop-file-utils appstream dpkg-dev file imagemagick x11-apps

@@ -88,5 +88,81 @@ TEST(ReplaceSheet, WritesValuesByKind) {
         "OK\n");
 }
 
+// Files choose their own prefixes. A rewritten sheet entry keeps the declaration its link uses,
+// the link is found by its namespace whatever its prefix, and a sheet's rows keep a prefix that
+// their <sheetData> declares. lxml (namespace-aware) and openpyxl read every result.
+TEST(ReplaceSheet, KeepsTheNamespacesThePrefixesOfTheFileNeed) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    struct Variant {
+        const char* name;
+        std::string from, to;  // in xl/workbook.xml
+    };
+    const std::vector<Variant> variants = {
+        {"r declared on each entry", " xmlns:r=\"" + rel + "\"><workbookPr", "><workbookPr"},
+        {"another prefix on each entry", " xmlns:r=\"" + rel + "\"><workbookPr", "><workbookPr"},
+        {"another prefix on the root", "xmlns:r=", "xmlns:rel="},
+        {"r bound elsewhere, link under another prefix", "xmlns:r=\"" + rel + "\"",
+         "xmlns:r=\"urn:other\" xmlns:q=\"" + rel + "\""},
+    };
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+        SCOPED_TRACE(variants[v].name);
+        TempDir dir;
+        const auto source = dir / "template.xlsx";
+        const auto path = dir / "Orvelin.xlsx";
+        test::write_bytes(source, build_template("1234"));
+        auto entries = test::zip_entries(source);
+        std::string& workbook = entries.at("xl/workbook.xml");
+        workbook.replace(workbook.find(variants[v].from), variants[v].from.size(), variants[v].to);
+        const std::string on_entry = v == 1 ? "ns2" : "r";
+        for (std::size_t at = 0; (at = workbook.find(" r:id=", at)) != std::string::npos;) {
+            const std::string link =
+                v < 2    ? " xmlns:" + on_entry + "=\"" + rel + "\" " + on_entry + ":id="
+                : v == 2 ? std::string(" rel:id=")
+                         : std::string(" q:id=");
+            workbook.replace(at, 6, link);
+            at += link.size();
+        }
+        // The rows of veriler use a prefix declared on their <sheetData>.
+        std::string& veriler = entries.at("xl/worksheets/sheet3.xml");
+        const std::string x14ac = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac";
+        veriler.replace(veriler.find("<sheetData>"), 11,
+                        "<sheetData xmlns:x14ac=\"" + x14ac + "\">");
+        veriler.replace(veriler.find("<row r=\"1\""), 10, "<row r=\"1\" x14ac:dyDescent=\"0.25\"");
+        test::write_zip(path, entries);
+
+        SheetTable table;
+        table.columns = {"Öğrenci Adı", "Son 2 Ay Fark"};
+        table.records = {{std::string("Ali"), 2.0}};
+        {
+            Workbook book = Workbook::load(path);
+            book.replace_sheet("ogrenci_denetim", table);
+            book.replace_sheet("yeni", table);
+            Sheet sheet = book.sheet("veriler");
+            sheet.append_row({std::string("K1"), std::string("Ali"), std::string("01.03.2026")});
+            sheet.set_cell(1, 4, std::string("not"));
+            book.save(path);
+        }
+        // Saved once more: every later save still finds every sheet.
+        Workbook again = Workbook::load(path);
+        EXPECT_EQ(again.sheet("veriler").cell(2, 2), Cell(std::string("Ali")));
+        again.sheet("kitaplar_listesi").append_row({std::string("K1")});
+        again.save(path);
+        EXPECT_EQ(read_sheet_table(path, "ogrenci_denetim").records, table.records);
+        EXPECT_EQ(read_sheet_table(path, "yeni").records, table.records);
+        EXPECT_EQ(test::openpyxl_checks(path,
+                                        "import zipfile\n"
+                                        "from lxml import etree\n"
+                                        "z = zipfile.ZipFile(sys.argv[1])\n"
+                                        "for n in z.namelist():\n"
+                                        "    etree.fromstring(z.read(n))\n"
+                                        "wb = load_workbook(sys.argv[1])\n"
+                                        "assert wb['ogrenci_denetim']['A2'].value == 'Ali'\n"
+                                        "assert wb['yeni']['B2'].value == 2\n"
+                                        "assert wb['veriler']['B2'].value == 'Ali'\n"
+                                        "assert wb['kitaplar_listesi']['A2'].value == 'K1'\n"),
+                  "OK\n");
+    }
+}
+
 }  // namespace
 }  // namespace orvelin::store

@@ -42,20 +42,39 @@ for want in /usr/bin/orvelin /usr/share/orvelin/font/arial.ttf /usr/share/orveli
     [ -e "$want" ] || fail "$want was not installed"
 done
 
-# The installed program in an empty folder, with a home of its own: it writes the workbook and
-# stays open, so it is stopped once the file is there.
+# The installed program in an empty folder, with a home of its own, on a real X server (so the
+# platform plugin the package depends on is the one that opens the window): it writes the
+# workbook and stays open, so it is stopped once the file and the window are there.
 mkdir -p "$work/class" "$work/home"
-(cd "$work/class" && HOME="$work/home" XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen \
+Xvfb -displayfd 8 -screen 0 1024x768x24 -nolisten tcp 8>"$work/xvfb-display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 1 100); do [ -s "$work/xvfb-display" ] && break; sleep 0.1; done
+display=":$(cat "$work/xvfb-display")"
+(cd "$work/class" && HOME="$work/home" XDG_RUNTIME_DIR="$work/home" DISPLAY="$display" \
     exec /usr/bin/orvelin >"$work/console" 2>&1) &
 pid=$!
+window=""
 for _ in $(seq 1 300); do
-    [ -s "$work/class/Ciktilar/Orvelin.xlsx" ] && break
+    window="$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | \
+        awk '/\("orvelin" "orvelin"\)/ && /Orvelin v01/ {print $1; exit}')"
+    [ -s "$work/class/Ciktilar/Orvelin.xlsx" ] && [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 sleep 0.5
+# A taskbar pairs the window with the menu entry by its class and shows the window's icon.
+if [ -n "$window" ]; then
+    DISPLAY="$display" xprop -id "$window" WM_CLASS _NET_WM_ICON >"$work/xprop" 2>&1 || true
+fi
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+kill "$xvfb" 2>/dev/null || true
+wait "$xvfb" 2>/dev/null || true
+[ -n "$window" ] || { cat "$work/console"; fail "no window opened"; }
+wm_class="$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/org.orvelin.Orvelin.desktop)"
+grep -q "^WM_CLASS(STRING) = \".*\", \"$wm_class\"$" "$work/xprop" ||
+    { cat "$work/xprop"; fail "the window's class is not the menu entry's StartupWMClass ($wm_class)"; }
+grep -q "^_NET_WM_ICON(CARDINAL) = " "$work/xprop" || fail "the window has no icon"
 [ -s "$work/class/Ciktilar/Orvelin.xlsx" ] || { cat "$work/console"; fail "no workbook written"; }
 /usr/bin/python3 -c 'import openpyxl, sys; openpyxl.load_workbook(sys.argv[1])' \
     "$work/class/Ciktilar/Orvelin.xlsx" || fail "the workbook does not open"

@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a Release build, checks it with lintian, desktop-file-validate
-# and appstreamcli, installs it, starts the installed program headless in an empty folder until
-# the workbook appears, then purges the package and checks that nothing of it is left.
-# Needs root (it installs and removes the package): CI runs it on a clean machine.
+# Makes the Debian package from a build tree, checks it with lintian, desktop-file-validate
+# and appstreamcli, installs it, starts the installed program on an X server in an empty folder
+# until the workbook and the window appear, checks the window's class and icon, then purges the
+# package and checks that nothing of it is left:
+#   package_test.sh [BUILD_DIR=build]
+# CI passes the tree the tests were built in; a folder without a configured tree is configured
+# as a Release build. Only the program is built here. Needs root (it installs and removes the
+# package): CI runs it on a clean machine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/setup.sh"
-build="$root/build-pkg"
+bash "$root/scripts/setup.sh" build package
+build="${1:-build}"
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
 fail() { echo "package test: $*" >&2; exit 1; }
 
 if dpkg-query -W -f='${Status}' orvelin 2>/dev/null | grep -q "install ok installed"; then
     fail "a package named orvelin is installed already; remove it first"
 fi
 
-# Only the program is built: the install step does not wait for the tests and benchmarks.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVELIN_BUILD_BENCH=OFF \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVELIN_BUILD_BENCH=OFF
+fi
+# cpack runs the install rules without building; they install the program and its data only.
 cmake --build "$build" --target orvelin
 rm -f "$build"/orvelin_*.deb "$build"/orvelin-*.tar.gz
 (cd "$build" && cpack -G "DEB;TGZ")

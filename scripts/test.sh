@@ -12,12 +12,13 @@ bash "$root/scripts/setup.sh" build test || exit 1
 export QT_QPA_PLATFORM=offscreen
 status=0
 step() { echo "== $(date -u +%H:%M:%S) $*"; }
+TIMEFORMAT='== took %0R s (CPU: %0U s user, %0S s system)'
 
 step "build/: GCC RelWithDebInfo"
-if bash "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELIN_BUILD_BENCH=ON
-then
+if time bash "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORVELIN_BUILD_BENCH=ON; then
   step "build/: tests"
-  (cd "$root/build" && ctest --output-on-failure -j 2) || status=1
+  time (cd "$root/build" && ctest --output-on-failure -j 2) || status=1
 else
   status=1
 fi
@@ -28,13 +29,13 @@ x86_64-w64-mingw32-g++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror -Wshadow -
   -I"$root" "$root/common/file_io.cpp" "$root/common/system_error_text.cpp" || status=1
 
 step "build-asan/: clang AddressSanitizer + UBSan + libFuzzer coverage"
-if bash "$root/scripts/build.sh" build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+if time bash "$root/scripts/build.sh" build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELIN_SANITIZE=ON -DORVELIN_FUZZ=ON -DORVELIN_BUILD_BENCH=OFF; then
   step "build-asan/: tests"
-  (cd "$root/build-asan" && ctest --output-on-failure -j 2 \
+  time (cd "$root/build-asan" && ctest --output-on-failure -j 2 \
     -E '^(SaveCrash|LibreOfficeWorkbook|RecordDateFuzz)\.') || status=1
   step "build-asan/: fuzzers"
-  bash "$root/scripts/fuzz.sh" 45 build-asan || status=1
+  time bash "$root/scripts/fuzz.sh" 45 build-asan || status=1
 else
   status=1
 fi

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
@@ -35,6 +36,14 @@ Settings prepare_working_files() {
 }
 
 void setup_application(QApplication& app) {
+    // The window's class and the desktop file tie the running window to the menu entry, so a
+    // taskbar shows the entry's name and icon; the icon also travels inside the program.
+    QCoreApplication::setApplicationName(QStringLiteral("orvelin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelin.Orvelin"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/org.orvelin.Orvelin-64.png"));
+    icon.addFile(QStringLiteral(":/icons/org.orvelin.Orvelin-256.png"));
+    QApplication::setWindowIcon(icon);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     auto* translator = new QTranslator(&app);

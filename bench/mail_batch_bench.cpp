@@ -28,8 +28,8 @@
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/smtp_server_fixture.h"
 #include "reports/analysis.h"
-#include "reports/card_file_name.h"
 #include "reports/run_fonts.h"
+#include "store/card_file_name.h"
 #include "store/date_time.h"
 #include "store/paths.h"
 #include "store/template.h"
@@ -77,7 +77,7 @@ struct MailClass {
         wb.save(orvelin::store::file_path);
         const auto fonts = orvelin::reports::load_run_fonts();
         for (const auto& name : names) {
-            orvelin::reports::bireysel_karne_olustur(name, orvelin::reports::karne_dosya_yolu(name),
+            orvelin::reports::bireysel_karne_olustur(name, orvelin::store::karne_dosya_yolu(name),
                                                      "100", fonts.set);
         }
         fs::current_path(old_cwd);

@@ -435,4 +435,8 @@ std::string path_text(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+fs::path utf8_path(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
 }  // namespace orvelin

@@ -72,4 +72,7 @@ std::optional<WholeFile> read_file_whole(const std::filesystem::path& path, std:
 // A path as text for messages, UTF-8 on every system.
 std::string path_text(const std::filesystem::path& path);
 
+// A path from UTF-8 text (names in the workbook are UTF-8 on every system).
+std::filesystem::path utf8_path(const std::string& text);
+
 }  // namespace orvelin

@@ -10,8 +10,7 @@
 #include "common/file_io.h"
 #include "mail/mail_error.h"
 #include "mail/mime.h"
-#include "reports/card_file_name.h"
-#include "reports/pdf/file_output.h"
+#include "store/card_file_name.h"
 #include "store/cell.h"
 #include "store/paths.h"
 #include "store/workbook.h"
@@ -38,13 +37,14 @@ std::vector<Listed> read_student_list() {
     return list;
 }
 
-// The card path of a listed name, or "" when no card can exist for it: the card batch refuses
-// names that cannot be a file name inside the card folder, so such a name never leads outside.
-std::string card_path_if_present(const std::string& name) {
-    if (!reports::karne_adi_sorunu(name).empty()) return {};
-    std::string path = reports::karne_dosya_yolu(name);
+// The card path of a listed name with its card number, or "" when no card can exist for it: the
+// card batch refuses names that cannot be a file name inside the card folder, so such a name
+// never leads outside.
+std::string card_path_if_present(const std::string& name, int sira) {
+    if (sira == 0 || !store::karne_adi_sorunu(name, sira).empty()) return {};
+    std::string path = store::karne_dosya_yolu(name, sira);
     std::error_code ec;
-    if (!std::filesystem::exists(reports::pdf::utf8_path(path), ec) || ec) return {};
+    if (!std::filesystem::exists(utf8_path(path), ec) || ec) return {};
     return path;
 }
 
@@ -54,7 +54,7 @@ std::string read_card(const std::string& name, const std::string& path) {
     constexpr std::uint64_t largest_card = 64u << 20;
     std::optional<WholeFile> file;
     try {
-        file = read_file_whole(reports::pdf::utf8_path(path), largest_card);
+        file = read_file_whole(utf8_path(path), largest_card);
     } catch (const std::exception& e) {
         throw MailError(failure + ": " + e.what());  // the text names the file
     }
@@ -81,12 +81,17 @@ void send_all(Window& w, const SessionOpener& open) {
     const std::string gonderen = w.gmail_text();
     const std::string sifre = w.sifre_text();
     const std::vector<Listed> ogrenciler = read_student_list();
+    // The card batch numbered the cards of names that differ only in case in list order.
+    std::vector<std::string> names;
+    for (const Listed& ogrenci : ogrenciler) names.push_back(ogrenci.name);
+    const std::vector<int> siralar = store::karne_sira_numaralari(names);
 
     std::unique_ptr<SmtpSession> session = open(gonderen, sifre);
     if (!session) throw MailError("Posta sunucusuna bağlanılamadı.");
-    for (const Listed& ogrenci : ogrenciler) {
+    for (std::size_t i = 0; i < ogrenciler.size(); ++i) {
+        const Listed& ogrenci = ogrenciler[i];
         if (ogrenci.mail.find('@') == std::string::npos) continue;
-        const std::string path = card_path_if_present(ogrenci.name);
+        const std::string path = card_path_if_present(ogrenci.name, siralar[i]);
         if (path.empty()) continue;
         session->send(gonderen, ogrenci.mail, card_message(gonderen, ogrenci, path));
     }

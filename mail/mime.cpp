@@ -5,6 +5,7 @@
 #include "common/utf8.h"
 #include "mail/mail_error.h"
 #include "mail/mime_encoding.h"
+#include "store/card_file_name.h"
 
 namespace orvelin::mail {
 namespace {
@@ -65,7 +66,8 @@ std::string build_card_message(const CardMail& mail) {
         "Content-Type: application/octet-stream\r\n"
         "MIME-Version: 1.0\r\n"
         "Content-Transfer-Encoding: base64\r\n" +
-        disposition_header(mail.name + "_Karne.pdf") + "\r\n" + base64_lines(mail.card_bytes);
+        disposition_header(store::karne_dosya_adi(mail.name)) + "\r\n" +
+        base64_lines(mail.card_bytes);
     std::string boundary;
     do {
         boundary = random_boundary();

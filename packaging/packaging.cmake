@@ -81,9 +81,11 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvelin <orvelin@example.org>")
   set(CPACK_PACKAGE_DESCRIPTION
     "Orvelin keeps a class's reading log and the parents' mail addresses in one\nworkbook, turns the log into printable PDF reports (a class ranking and a\nreport card for every student) and mails each card to the parent.")
-  # Library dependencies come from dpkg-shlibdeps, never typed by hand; the toolkit's Turkish
-  # button texts ("Evet", "Hayır", "Tamam") are data, not a library.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+  # Library dependencies come from dpkg-shlibdeps, never typed by hand. The rest are not
+  # libraries: the toolkit's Turkish button texts ("Evet", "Hayır", "Tamam"), its platform
+  # plugins (only a recommendation of libqt6gui6; without them no window opens) and the emoji
+  # font the buttons' 🔄 💾 🚀 🎯 need (without it they show as empty boxes).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, qt6-qpa-plugins, fonts-noto-color-emoji")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 endif()

@@ -8,12 +8,12 @@
 
 #include "common/console.h"
 #include "reports/analysis.h"
-#include "reports/card_file_name.h"
 #include "reports/card_pages.h"
 #include "reports/document_date.h"
 #include "reports/fitted_text.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
+#include "store/card_file_name.h"
 #include "store/cell.h"
 #include "store/clock.h"
 #include "store/paths.h"
@@ -142,9 +142,15 @@ void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
         if (!liste.empty()) {
             const SinifVerileri sinif = sinif_verilerini_hesapla(veriler);
             const std::string hedef_text = w.hedef_text();
-            for (const store::Cell& hucre : liste.column_at(0)) {
-                const std::string ogrenci_adi = store::text_form(hucre);
-                if (karne_olustur(sinif, ogrenci_adi, karne_dosya_yolu(ogrenci_adi), hedef_text,
+            std::vector<std::string> adlar;
+            for (const store::Cell& hucre : liste.column_at(0))
+                adlar.push_back(store::text_form(hucre));
+            // Names that differ only in case get cards of their own (store/card_file_name.h).
+            const std::vector<int> siralar = store::karne_sira_numaralari(adlar);
+            for (std::size_t i = 0; i < adlar.size(); ++i) {
+                const std::string& ogrenci_adi = adlar[i];
+                if (karne_olustur(sinif, ogrenci_adi,
+                                  store::karne_dosya_yolu(ogrenci_adi, siralar[i]), hedef_text,
                                   fonts.set) != 0)
                     bir_kez_ekle(cizilemeyenler, ogrenci_adi);
             }

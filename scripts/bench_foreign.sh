@@ -2,16 +2,17 @@
 # The workbook benchmarks on workbooks saved by other programs: makes a 10,000-record workbook
 # with openpyxl (the peers' own make_workbook.py) and a LibreOffice re-save of it, then runs the
 # store benchmarks on copies of each, every one against its openpyxl peer in the same run.
-#   bench_foreign.sh [BUILD_DIR=build] [RECORDS=10000]
-# Needs a Release build with benchmarks; installs LibreOffice Calc when soffice is missing.
+#   bench_foreign.sh [BUILD_DIR=build-bench] [RECORDS=10000]
+# Needs the benchmark build of scripts/bench.sh; installs LibreOffice Calc when soffice is
+# missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-build}"
+build="${1:-build-bench}"
 records="${2:-10000}"
 peers="${ORVELIN_BENCH_PEERS:-$root/../shared/bench-peers}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 bench="$build/bin/orvelin_bench"
-[ -x "$bench" ] || { echo "no $bench: bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release" >&2; exit 1; }
+[ -x "$bench" ] || { echo "no $bench: bash scripts/bench.sh --benchmark_list_tests" >&2; exit 1; }
 command -v soffice >/dev/null || apt-get install -y --no-install-recommends libreoffice-calc-nogui
 
 work="$(mktemp -d)"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer + UBSan) and runs each for a fixed
 # time on seeds made by the program and by real spreadsheet programs:
-#   fuzz.sh [SECONDS_PER_TARGET=45] [BUILD_DIR=build-fuzz]
+#   fuzz.sh [SECONDS_PER_TARGET=45] [BUILD_DIR=build-asan]
+# The tree is configured as scripts/test.sh configures its sanitizer build, so both share it.
 set -euo pipefail
 seconds="${1:-45}"
-dir="${2:-build-fuzz}"
+dir="${2:-build-asan}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORVELIN_SANITIZE=ON -DORVELIN_FUZZ=ON -DORVELIN_BUILD_APP=OFF -DORVELIN_BUILD_BENCH=OFF
+cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORVELIN_SANITIZE=ON -DORVELIN_FUZZ=ON -DORVELIN_BUILD_BENCH=OFF
 cmake --build "$root/$dir" -j "$(nproc)" --target workbook_fuzz card_file_name_fuzz \
   parse_record_date_fuzz write_seeds
 

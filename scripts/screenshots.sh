@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: docs/pencere.png (the main window with the sample class
 # loaded) and docs/karne.png (the first page of a sample student's report card).
-# Needs the packages of scripts/setup.sh and a configured build/ (scripts/build.sh build).
+# Needs a configured build/ (scripts/run.sh or scripts/test.sh makes one).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh" build pictures
 cmake --build "$root/build" --target orvelin_screenshots
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Orvelin needs.
+# Installs the Debian packages one job needs, and only those:
+#   setup.sh [GROUP...]   (no group: build)
+#   build    building and running the program (the configure step also finds GoogleTest,
+#            as the tests are part of the tree, but nothing is built with it unless asked)
+#   test     the tests' real readers and servers, the sanitizer and fuzzer compiler, the
+#            benchmarks (the test build compiles them)
+#   format   the format check (scripts/format_check.sh)
+#   bench    the benchmarks and the Python peers they run beside (the peers are optional)
+#   package  the package test: lintian, the desktop and AppStream checkers, an X server
+#   pictures the README's pictures (scripts/screenshots.sh)
 set -euo pipefail
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang-format
-  libzip-dev libdeflate-dev libpugixml-dev libfreetype-dev fonts-liberation2 fonts-noto-color-emoji
-  qt6-base-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3 python3-openpyxl python3-lxml python3-aiosmtpd python3-reportlab python3-matplotlib python3-fonttools
-  poppler-utils mupdf-tools qpdf openssl unzip zip xvfb xauth
-  libicu-dev fonts-dejavu-core
-  lintian desktop-file-utils appstream dpkg-dev file imagemagick x11-apps
-  clang libclang-rt-14-dev g++-mingw-w64-x86-64 libreoffice-calc-nogui
-)
+[ $# -gt 0 ] || set -- build
+packages=()
+for group in "$@"; do
+  case "$group" in
+    build) packages+=(
+      build-essential cmake ninja-build pkg-config
+      libzip-dev libdeflate-dev libpugixml-dev libfreetype-dev libicu-dev libgtest-dev
+      qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+      fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji) ;;
+    test) packages+=(
+      clang libclang-rt-14-dev libbenchmark-dev
+      python3 python3-openpyxl python3-lxml python3-aiosmtpd python3-fonttools openssl
+      poppler-utils mupdf-tools qpdf libreoffice-calc-nogui
+      g++-mingw-w64-x86-64) ;;
+    format) packages+=(clang-format) ;;
+    bench) packages+=(
+      libbenchmark-dev python3 python3-openpyxl python3-aiosmtpd python3-reportlab
+      python3-matplotlib openssl) ;;
+    package) packages+=(
+      lintian desktop-file-utils appstream dpkg-dev file xvfb x11-utils python3-openpyxl) ;;
+    pictures) packages+=(poppler-utils imagemagick) ;;
+    *) echo "setup.sh: unknown group '$group' (build, test, format, bench, package, pictures)" >&2
+       exit 2 ;;
+  esac
+done
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

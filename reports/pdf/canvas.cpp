@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "common/file_io.h"
 #include "reports/pdf/file_output.h"
 #include "reports/pdf/font_set.h"
 #include "reports/pdf/font_use.h"

@@ -7,10 +7,6 @@ namespace fs = std::filesystem;
 
 namespace orvelin::reports::pdf {
 
-fs::path utf8_path(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 void write_file_atomically(const fs::path& path, std::string_view data) {
     try {
         // A report is made again by the next run, so it does not wait for the disk; it is still

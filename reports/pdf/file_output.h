@@ -7,9 +7,6 @@
 
 namespace orvelin::reports::pdf {
 
-// A path from UTF-8 text (names in the workbook are UTF-8 on every system).
-std::filesystem::path utf8_path(const std::string& text);
-
 // Writes `data` all or nothing with the program's one file writer (common/file_io.h), without
 // waiting for the disk: a report is made again by the next analysis run. On failure `path`
 // keeps its previous content and a PdfError naming `path` is thrown.

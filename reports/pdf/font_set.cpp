@@ -8,7 +8,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "reports/pdf/file_output.h"
+#include "common/file_io.h"
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {

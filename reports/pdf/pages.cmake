@@ -19,7 +19,6 @@ target_link_libraries(pdf PRIVATE PkgConfig::FREETYPE common)
 target_sources(reports PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/run_fonts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/document_date.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/card_file_name.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fitted_text.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/text_case.cpp     # names in capitals (ICU)
   ${CMAKE_CURRENT_SOURCE_DIR}/ranking_report.cpp

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "reports/card_file_name.h"
+#include "store/card_file_name.h"
 #include "store/paths.h"
 #include "tests/fuzz/scratch_folder.h"
 
@@ -43,7 +43,7 @@ const fs::path& work_folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace orvelin::reports;
+    using namespace orvelin::store;
     const fs::path& root = work_folder();
     const std::string name(reinterpret_cast<const char*>(data), size);
     const bool accepted = karne_adi_sorunu(name).empty();

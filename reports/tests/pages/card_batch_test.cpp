@@ -7,7 +7,6 @@
 #include <set>
 
 #include "reports/analysis.h"
-#include "reports/card_file_name.h"
 #include "reports/tests/pages/pages_fixture.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
@@ -63,6 +62,11 @@ TEST_F(CardBatchTest, WritesTheBytesThatOneCardAtATimeWrites) {
     write_mixed_class();
     const std::vector<std::string> names = {"Ali",    "ali", "Ali ",  "nan", "Şule Çağrı",
                                             "Zeynep", "5",   "Deniz", "Can"};
+    // "ali" differs from "Ali" only in case: on Windows one file, so its card is numbered.
+    const std::vector<std::string> files = {
+        "Ali_Karne.pdf", "ali_Karne_2.pdf",      "Ali _Karne.pdf",
+        "nan_Karne.pdf", "Şule Çağrı_Karne.pdf", "Zeynep_Karne.pdf",
+        "5_Karne.pdf",   "Deniz_Karne.pdf",      "Can_Karne.pdf"};
     // With a note of each kind, and without one.
     for (std::string hedef : {"100", " 12 ", "0", "-3", "", "abc"}) {
         SCOPED_TRACE("hedef \"" + hedef + "\"");
@@ -72,16 +76,15 @@ TEST_F(CardBatchTest, WritesTheBytesThatOneCardAtATimeWrites) {
         analizi_baslat_pdf(w, fonts());
         ASSERT_EQ(w.boxes.size(), 1u);
         ASSERT_EQ(w.boxes[0].kind, BoxKind::info) << w.boxes[0].text;
-        std::set<std::string> expected_files;
-        for (const std::string& name : names) expected_files.insert(name + "_Karne.pdf");
-        EXPECT_EQ(card_files(), expected_files);
+        EXPECT_EQ(card_files(), std::set<std::string>(files.begin(), files.end()));
 
         std::filesystem::create_directories("tek");
         for (std::size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(names[i]);
             const std::string one = "tek/" + std::to_string(i) + ".pdf";
             bireysel_karne_olustur(names[i], one, hedef, fonts().set);
-            const std::string batch = file_bytes(karne_dosya_yolu(names[i]));
+            const std::string batch =
+                file_bytes(std::string(store::karne_klasoru) + "/" + files[i]);
             ASSERT_FALSE(batch.empty());
             EXPECT_TRUE(batch == file_bytes(one));
         }

@@ -5,11 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "reports/card_file_name.h"
 #include "reports/text_case.h"
+#include "store/card_file_name.h"
 
 namespace orvelin::reports {
 namespace {
+
+using store::karne_adi_sorunu;
+using store::karne_dosya_yolu;
 
 TEST(UnicodeUpper, FollowsTheLocaleIndependentFullMapping) {
     const std::pair<std::string, std::string> cases[] = {

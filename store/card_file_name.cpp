@@ -1,12 +1,15 @@
-#include "reports/card_file_name.h"
+#include "store/card_file_name.h"
+
+#include <unicode/uchar.h>
 
 #include <array>
+#include <map>
 #include <stdexcept>
 
 #include "common/utf8.h"
 #include "store/paths.h"
 
-namespace orvelin::reports {
+namespace orvelin::store {
 namespace {
 
 constexpr std::string_view card_suffix = "_Karne.pdf";
@@ -60,9 +63,36 @@ std::string printable(std::string_view name) {
     return out;
 }
 
+// The name with case set aside: every letter in its simple upper-case form, folded, and the
+// four Turkish i's (I, ı, İ, i) as one; so at least every two names one disk takes as the same
+// file get the same key.
+std::u32string case_key(std::string_view name) {
+    std::u32string key;
+    for (std::size_t i = 0; i < name.size();) {
+        char32_t c = 0;
+        const std::size_t n = utf8::decode(name, i, c);
+        if (n == 0) return {};  // such a name takes no number
+        if (c == U'I' || c == U'\u0131' || c == U'\u0130') {
+            c = U'i';
+        } else {
+            c = static_cast<char32_t>(
+                u_foldCase(u_toupper(static_cast<UChar32>(c)), U_FOLD_CASE_DEFAULT));
+        }
+        key += c;
+        i += n;
+    }
+    return key;
+}
+
 }  // namespace
 
-std::string karne_adi_sorunu(std::string_view ad) {
+std::string karne_dosya_adi(std::string_view ogrenci_adi, int sira) {
+    std::string name(ogrenci_adi);
+    if (sira <= 1) return name + std::string(card_suffix);
+    return name + "_Karne_" + std::to_string(sira) + ".pdf";
+}
+
+std::string karne_adi_sorunu(std::string_view ad, int sira) {
     for (std::size_t i = 0; i < ad.size();) {
         char32_t c = 0;
         std::size_t n = utf8::decode(ad, i, c);
@@ -79,19 +109,36 @@ std::string karne_adi_sorunu(std::string_view ad) {
     // The rest concerns the file name as a whole, which always ends in "_Karne.pdf": "Ali " or
     // "CON" give the ordinary names "Ali _Karne.pdf" and "CON_Karne.pdf", while "CON.x" gives
     // "CON.x_Karne.pdf", which Windows refuses like any "CON.<extension>".
-    const std::string file_name = std::string(ad) + std::string(card_suffix);
+    const std::string file_name = karne_dosya_adi(ad, sira);
     if (reserved_device_name(file_name)) return "ad Windows'ta ayrılmış bir aygıt adı";
     if (file_name.size() > max_file_name_bytes) return "ad çok uzun";
     return "";
 }
 
-std::string karne_dosya_yolu(const std::string& ogrenci_adi) {
-    std::string sorun = karne_adi_sorunu(ogrenci_adi);
+std::string karne_dosya_yolu(const std::string& ogrenci_adi, int sira) {
+    std::string sorun = karne_adi_sorunu(ogrenci_adi, sira);
     if (!sorun.empty()) {
         throw std::runtime_error("\"" + printable(ogrenci_adi) +
                                  "\" adlı öğrencinin karnesi oluşturulamadı: " + sorun);
     }
-    return std::string(store::karne_klasoru) + "/" + ogrenci_adi + std::string(card_suffix);
+    return std::string(karne_klasoru) + "/" + karne_dosya_adi(ogrenci_adi, sira);
 }
 
-}  // namespace orvelin::reports
+std::vector<int> karne_sira_numaralari(const std::vector<std::string>& ogrenci_adlari) {
+    std::vector<int> numbers(ogrenci_adlari.size(), 0);
+    std::map<std::string, int> number_of_name;     // a name listed again keeps its number
+    std::map<std::u32string, int> names_with_key;  // names met so far under one key
+    for (std::size_t i = 0; i < ogrenci_adlari.size(); ++i) {
+        const std::string& name = ogrenci_adlari[i];
+        if (!karne_adi_sorunu(name).empty()) continue;
+        auto known = number_of_name.find(name);
+        if (known == number_of_name.end()) {
+            const int number = ++names_with_key[case_key(name)];
+            known = number_of_name.emplace(name, number).first;
+        }
+        numbers[i] = known->second;
+    }
+    return numbers;
+}
+
+}  // namespace orvelin::store

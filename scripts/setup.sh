@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-openpyxl python3-aiosmtpd python3-reportlab python3-matplotlib python3-fonttools
   poppler-utils mupdf-tools qpdf openssl unzip zip xvfb xauth
-  libicu-dev fonts-dejavu-core
+  libicu-dev fonts-dejavu-core locales
   lintian desktop-file-utils appstream dpkg-dev file imagemagick x11-apps
   clang libclang-rt-14-dev g++-mingw-w64-x86-64 libreoffice-calc-nogui
 )

@@ -22,7 +22,7 @@ for group in "$@"; do
     test) packages+=(
       clang libclang-rt-14-dev libbenchmark-dev
       python3 python3-openpyxl python3-lxml python3-aiosmtpd python3-fonttools openssl
-      poppler-utils mupdf-tools qpdf libreoffice-calc-nogui
+      poppler-utils mupdf-tools qpdf libreoffice-calc-nogui locales
       g++-mingw-w64-x86-64) ;;
     format) packages+=(clang-format) ;;
     bench) packages+=(

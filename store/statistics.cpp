@@ -1,9 +1,9 @@
 #include "store/statistics.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -95,10 +95,11 @@ std::string without_negative_zero(std::string s) {
 std::string fixed(double value, int digits) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    // glibc's printf rounds the exact binary value correctly, exact ties to even.
+    // to_chars rounds the exact binary value correctly, exact ties to even, and always writes
+    // a decimal point: printf would follow the desktop's locale ("4,5" on a Turkish one).
     char buf[400];
-    const int n = std::snprintf(buf, sizeof buf, "%.*f", digits, value);
-    return without_negative_zero(std::string(buf, static_cast<std::size_t>(n)));
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
+    return without_negative_zero(std::string(buf, r.ptr));
 }
 
 bool all_digits(std::string_view s) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "reports/chart/style.h"
@@ -53,11 +52,7 @@ struct Extent {
     }
 };
 
-std::string percent_text(double share) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", share * 100);
-    return text;
-}
+std::string percent_text(double share) { return fixed_text(share * 100, 1) + "%"; }
 
 }  // namespace
 

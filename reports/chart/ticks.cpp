@@ -1,8 +1,8 @@
 #include "reports/chart/ticks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "reports/chart/style.h"
 
@@ -61,11 +61,19 @@ std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
     // A step below 1 shows its decimals on every label, whole values included ("1.0").
     std::vector<std::string> labels;
     for (const double t : ticks) {
-        char text[48];
-        std::snprintf(text, sizeof text, "%.*f", decimals, t == 0 ? 0.0 : t);
-        labels.push_back(text);
+        labels.push_back(fixed_text(t == 0 ? 0.0 : t, decimals));
     }
     return labels;
+}
+
+std::string fixed_text(double value, int decimals) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // Room for any double in fixed form: 309 digits, a sign, a point and the decimals.
+    char text[340];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                 std::clamp(decimals, 0, 20));
+    return std::string(text, r.ptr);
 }
 
 }  // namespace orvelin::reports::chart

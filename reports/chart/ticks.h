@@ -23,4 +23,8 @@ std::vector<double> nice_ticks(Range r, int max_ticks);
 // The tick labels, all with the decimals that the step needs ("0", "0.5", "2.5", "0.25").
 std::vector<std::string> tick_labels(const std::vector<double>& ticks);
 
+// `value` with `decimals` digits after a decimal point, whatever the locale; "nan", "inf" or
+// "-inf" for a value that is not a number. `decimals` is at most 20.
+std::string fixed_text(double value, int decimals);
+
 }  // namespace orvelin::reports::chart

@@ -2,10 +2,12 @@
 
 #include "common/file_io.h"
 #include "store/store_error.h"
+#include "store/xlsx/open_elsewhere.h"
 
 namespace orvelin::store::xlsx {
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+    refuse_if_open_elsewhere(target);
     try {
         orvelin::write_file_atomically(target, bytes);
     } catch (const FileError& e) {
@@ -14,6 +16,7 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 }
 
 void write_new_file(const std::filesystem::path& target, std::string_view bytes) {
+    refuse_if_open_elsewhere(target);
     try {
         orvelin::write_new_file(target, bytes);
     } catch (const FileError& e) {

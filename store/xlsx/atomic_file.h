@@ -1,6 +1,7 @@
 #pragma once
 // The store's whole-file writes: the program's one all-or-nothing writer (common/file_io.h),
-// its failures turned into StoreError.
+// its failures turned into StoreError. Every write of the workbook comes through here, so
+// here a workbook that a spreadsheet program has open is refused before anything is written.
 
 #include <filesystem>
 #include <string_view>

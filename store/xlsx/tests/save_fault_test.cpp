@@ -115,5 +115,48 @@ TEST_F(SaveFault, SaveKeepsThePermissionsOfTheFile) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_F(SaveFault, AWorkbookOpenInASpreadsheetProgramIsNotWritten) {
+    const std::string before = test::read_bytes(path);
+    const struct {
+        const char* lock;
+        const char* program;
+    } cases[] = {{".~lock.Orvelin.xlsx#", "LibreOffice"}, {"~$Orvelin.xlsx", "Excel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lock);
+        const std::filesystem::path lock = dir / c.lock;
+        test::write_bytes(lock, ",Ayşe,pc,01.02.2026 10:00,file:///home/ayse;");
+        Workbook book = Workbook::load(path);
+        book.sheet("ogrenci_listesi").append_row({std::string("Ali")});
+        try {
+            book.save(path);
+            ADD_FAILURE() << "save did not fail";
+        } catch (const StoreError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(
+                text.rfind("Excel dosyası başka bir programda açık (" + std::string(c.program) +
+                               "). Dosyayı kapatıp yeniden deneyin.\n" + c.program + " kapalıysa",
+                           0),
+                0u)
+                << text;
+            EXPECT_NE(text.find(lock.string()), std::string::npos) << text;
+        }
+        EXPECT_EQ(test::read_bytes(path), before);
+        // A new workbook in its place is refused as well: that program would store over it.
+        const std::filesystem::path fresh = dir / "Orvelin.xlsx.new";
+        std::filesystem::rename(path, fresh);
+        EXPECT_THROW(extract_template(path, "1234"), StoreError);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        std::filesystem::rename(fresh, path);
+        std::filesystem::remove(lock);
+    }
+    expect_unchanged(before);
+    // The lock file of another workbook in the folder stops nothing.
+    test::write_bytes(dir / ".~lock.Baska.xlsx#", "");
+    Workbook book = Workbook::load(path);
+    book.sheet("ogrenci_listesi").append_row({std::string("Ali")});
+    book.save(path);
+    EXPECT_NE(test::read_bytes(path), before);
+}
+
 }  // namespace
 }  // namespace orvelin::store

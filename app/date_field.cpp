@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/sized_widgets.h"
 #include "entry/text.h"
 #include "entry/typed_date.h"
 #include "store/clock.h"
@@ -27,7 +26,7 @@ QDate to_qdate(const CalendarDate& d) { return QDate(d.year, d.month, d.day); }
 }  // namespace
 
 DateField::DateField(int chars, QWidget* parent)
-    : QLineEdit(parent), chars_(chars), calendar_(new QCalendarWidget(this)) {
+    : CharsLineEdit(chars, parent), calendar_(new QCalendarWidget(this)) {
     calendar_->setWindowFlags(Qt::Popup);
     calendar_->hide();
     connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate d) {
@@ -44,15 +43,6 @@ DateField::DateField(int chars, QWidget* parent)
 
     connect(this, &QLineEdit::textChanged, this, &DateField::update_mark);
     set_date(today());
-}
-
-QSize DateField::sizeHint() const {
-    // QLineEdit's own hint is room for 17 'x' plus margins and frame; swap the text part.
-    ensurePolished();
-    QSize hint = QLineEdit::sizeHint();
-    const int base_text = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
-    hint.setWidth(hint.width() - base_text + chars_width(this, chars_));
-    return hint;
 }
 
 std::optional<CalendarDate> DateField::date() const {

@@ -3,8 +3,9 @@
 // calendar. A text that names no date, or a date that cannot be a reading date, is marked on
 // the field at once; the save command refuses it with its own box.
 
-#include <QLineEdit>
 #include <optional>
+
+#include "app/sized_widgets.h"
 
 #include "common/window.h"
 
@@ -12,12 +13,10 @@ class QCalendarWidget;
 
 namespace orvelin::app {
 
-class DateField final : public QLineEdit {
+class DateField final : public CharsLineEdit {
   public:
     // `chars`: the preferred width in average characters of the font.
     explicit DateField(int chars, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
 
     // The date the text names, or nullopt.
     std::optional<CalendarDate> date() const;
@@ -38,7 +37,6 @@ class DateField final : public QLineEdit {
   private:
     void update_mark();
 
-    int chars_;
     QCalendarWidget* calendar_;
     bool marked_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/box_presenter.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orvelin::app {
 namespace {
@@ -64,6 +65,18 @@ bool MessageBoxPresenter::ask_yes_no(const QString& title, const QString& text) 
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool MessageBoxPresenter::ask_choice(const QString& title, const QString& text,
+                                     const QString& accept, const QString& reject) {
+    QMessageBox box(QMessageBox::Question, title, breakable(text), QMessageBox::NoButton, parent_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(reject, QMessageBox::RejectRole);
+    box.setDefaultButton(no);  // Return on a box that lists problems does not wave them through
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 }  // namespace orvelin::app

@@ -17,6 +17,14 @@ class BoxPresenter {
     virtual void show(BoxKind kind, const QString& title, const QString& text) = 0;
     // A yes/no question box; true for yes. Closing the box any other way answers no.
     virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+    // A question whose two buttons carry the given texts; true for `accept`. Presenters without
+    // such buttons ask it as a yes/no question.
+    virtual bool ask_choice(const QString& title, const QString& text, const QString& accept,
+                            const QString& reject) {
+        (void)accept;
+        (void)reject;
+        return ask_yes_no(title, text);
+    }
 };
 
 // Modal QMessageBoxes over `parent`; texts are shown as plain text, never as markup.
@@ -25,6 +33,8 @@ class MessageBoxPresenter final : public BoxPresenter {
     explicit MessageBoxPresenter(QWidget* parent) : parent_(parent) {}
     void show(BoxKind kind, const QString& title, const QString& text) override;
     bool ask_yes_no(const QString& title, const QString& text) override;
+    bool ask_choice(const QString& title, const QString& text, const QString& accept,
+                    const QString& reject) override;
 
   private:
     QWidget* parent_;

@@ -3,13 +3,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <exception>
 
+#include "app/date_field.h"
 #include "app/entry_combo_box.h"
 #include "common/console.h"
 #include "entry/commands.h"
@@ -83,12 +83,15 @@ void MainWindow::wire_buttons() {
     connect(btn_toplu_mail_, &QPushButton::clicked, this,
             [this] { run_command([this] { mail::mailleri_gonder_motoru(*this, settings_); }); });
 
-    // Only a pick from the list runs the student handler; typing does not.
-    ogrenci_combo_->on_pick([this] {
-        if (!pick_handler_) return;
-        const auto handler = pick_handler_;  // the handler may attach a new one
+    // A pick from the list and typing that changes the student's name both run the student
+    // handler, so the mail entry always belongs to the name the field holds.
+    auto student_changed = [this] {
+        if (!ogrenci_handler_) return;
+        const auto handler = ogrenci_handler_;  // the handler may attach a new one
         run_command(handler);
-    });
+    };
+    ogrenci_combo_->on_pick(student_changed);
+    connect(ogrenci_combo_, &QComboBox::editTextChanged, this, student_changed);
 }
 
 std::string MainWindow::ogrenci_text() const { return s(ogrenci_combo_->currentText()); }
@@ -98,10 +101,7 @@ std::string MainWindow::hedef_text() const { return s(hedef_entry_->text()); }
 std::string MainWindow::gmail_text() const { return s(gmail_entry_->text()); }
 std::string MainWindow::sifre_text() const { return s(sifre_entry_->text()); }
 
-CalendarDate MainWindow::picked_date() const {
-    const QDate d = cal_->date();
-    return {d.year(), d.month(), d.day()};
-}
+std::optional<CalendarDate> MainWindow::picked_date() const { return cal_->date(); }
 
 void MainWindow::set_ogrenci_items(const std::vector<std::string>& items) {
     replace_items(ogrenci_combo_, items);
@@ -112,7 +112,7 @@ void MainWindow::set_kitap_items(const std::vector<std::string>& items) {
 }
 
 void MainWindow::set_ogrenci_pick_handler(std::function<void()> handler) {
-    pick_handler_ = std::move(handler);
+    ogrenci_handler_ = std::move(handler);
 }
 
 void MainWindow::set_veli_mail(const std::string& text, MailColor color) {
@@ -134,6 +134,11 @@ void MainWindow::show_error(const std::string& title, const std::string& text) {
 }
 bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
     return boxes_->ask_yes_no(q(title), q(text));
+}
+
+bool MainWindow::ask_choice(const std::string& title, const std::string& text,
+                            const std::string& accept, const std::string& reject) {
+    return boxes_->ask_choice(q(title), q(text), q(accept), q(reject));
 }
 
 void MainWindow::set_progress(int value) {

@@ -10,7 +10,6 @@
 #include "common/settings.h"
 #include "common/window.h"
 
-class QDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLayout;
@@ -20,6 +19,7 @@ class QPushButton;
 
 namespace orvelin::app {
 
+class DateField;
 class EntryComboBox;
 
 class MainWindow final : public QWidget, public Window {
@@ -31,7 +31,7 @@ class MainWindow final : public QWidget, public Window {
     std::string ogrenci_text() const override;
     std::string kitap_text() const override;
     std::string veli_mail_text() const override;
-    CalendarDate picked_date() const override;
+    std::optional<CalendarDate> picked_date() const override;
     std::string hedef_text() const override;
     std::string gmail_text() const override;
     std::string sifre_text() const override;
@@ -45,6 +45,8 @@ class MainWindow final : public QWidget, public Window {
     void show_warning(const std::string& title, const std::string& text) override;
     void show_error(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
+    bool ask_choice(const std::string& title, const std::string& text, const std::string& accept,
+                    const std::string& reject) override;
 
     void set_progress(int value) override;
     void close_window() override;
@@ -67,7 +69,7 @@ class MainWindow final : public QWidget, public Window {
 
     Settings settings_;
     std::unique_ptr<BoxPresenter> boxes_;
-    std::function<void()> pick_handler_;
+    std::function<void()> ogrenci_handler_;
 
     QWidget* scroll_viewport_ = nullptr;
     QGroupBox* frame_genel_ = nullptr;
@@ -80,7 +82,7 @@ class MainWindow final : public QWidget, public Window {
     QPushButton* btn_mevcut_ = nullptr;
     EntryComboBox* ogrenci_combo_ = nullptr;
     EntryComboBox* kitap_combo_ = nullptr;
-    QDateEdit* cal_ = nullptr;
+    DateField* cal_ = nullptr;
     QLineEdit* veli_mail_entry_ = nullptr;
     QPushButton* btn_kaydet_ = nullptr;
     QPushButton* btn_sil_son_ = nullptr;

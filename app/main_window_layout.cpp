@@ -13,12 +13,12 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 
+#include "app/date_field.h"
 #include "app/entry_combo_box.h"
 #include "app/main_window.h"
 #include "app/placement.h"
 #include "app/sized_widgets.h"
 #include "app/widget_style.h"
-#include "store/clock.h"
 
 namespace orvelin::app {
 namespace {
@@ -135,11 +135,9 @@ void MainWindow::build_widgets() {
     auto* mail_label = label(frame_veri, QStringLiteral("Veli E-Posta:"));
     grid(veri, mail_label, 2, 1, {5, 0}, Sticky::w);
 
-    auto* cal = new CharsDateEdit(33, frame_veri);
+    // Shows today's date; the text is taken whole, and the calendar drops down from it.
+    auto* cal = new DateField(33, frame_veri);
     cal->setObjectName(QStringLiteral("cal"));
-    cal->setCalendarPopup(true);
-    const store::DateTime today = store::now();
-    cal->setDate(QDate(today.year, today.month, today.day));
     cal->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     style_calendar(cal->calendarWidget());
     grid(veri, cal, 3, 0, {5, 5}, Sticky::none);

@@ -20,18 +20,6 @@ QSize CharsLineEdit::sizeHint() const {
     return hint;
 }
 
-QSize CharsDateEdit::sizeHint() const {
-    // QDateEdit's hint is its longest date text plus the frame and the popup arrow.
-    ensurePolished();
-    QSize hint = QDateEdit::sizeHint();
-    const QFontMetrics fm = fontMetrics();
-    const int base_text =
-        std::max(fm.horizontalAdvance(textFromDateTime(minimumDateTime()) + QLatin1Char(' ')),
-                 fm.horizontalAdvance(textFromDateTime(maximumDateTime()) + QLatin1Char(' ')));
-    hint.setWidth(hint.width() - base_text + chars_width(this, chars_));
-    return hint;
-}
-
 void set_button_size_chars(QPushButton* button, int chars, int lines) {
     button->ensurePolished();
     QStyleOptionButton opt;

@@ -3,25 +3,15 @@
 // they scale with the font and the screen. They may still shrink below it when the window
 // is narrow; their text then scrolls inside them instead of being cut off.
 
-#include <QDateEdit>
 #include <QLineEdit>
 
 class QPushButton;
 
 namespace orvelin::app {
 
-class CharsLineEdit final : public QLineEdit {
+class CharsLineEdit : public QLineEdit {
   public:
     CharsLineEdit(int chars, QWidget* parent = nullptr) : QLineEdit(parent), chars_(chars) {}
-    QSize sizeHint() const override;
-
-  private:
-    int chars_;
-};
-
-class CharsDateEdit final : public QDateEdit {
-  public:
-    CharsDateEdit(int chars, QWidget* parent = nullptr) : QDateEdit(parent), chars_(chars) {}
     QSize sizeHint() const override;
 
   private:

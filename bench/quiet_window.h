@@ -2,6 +2,7 @@
 // A window for benchmarks: it answers nothing and notes how a command ended (its success box,
 // its error text, whether it closed the window).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ class QuietWindow : public Window {
     std::string ogrenci_text() const override { return {}; }
     std::string kitap_text() const override { return {}; }
     std::string veli_mail_text() const override { return {}; }
-    CalendarDate picked_date() const override { return {2026, 1, 5}; }
+    std::optional<orvelin::CalendarDate> picked_date() const override {
+        return orvelin::CalendarDate{2026, 1, 5};
+    }
     std::string hedef_text() const override { return "100"; }
     std::string gmail_text() const override { return {}; }
     std::string sifre_text() const override { return {}; }

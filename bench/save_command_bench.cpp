@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "bench/class_folder.h"
@@ -22,7 +23,9 @@ class NewEntryWindow : public orvelin::bench::QuietWindow {
     std::string ogrenci_text() const override { return "Yeni Öğrenci"; }
     std::string kitap_text() const override { return "Yeni Kitap"; }
     std::string veli_mail_text() const override { return "veli@example.com"; }
-    orvelin::CalendarDate picked_date() const override { return {2026, 1, 5}; }
+    std::optional<orvelin::CalendarDate> picked_date() const override {
+        return orvelin::CalendarDate{2026, 1, 5};
+    }
 };
 
 void BM_save_command(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // widgets in any other way.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ class Window {
     virtual std::string ogrenci_text() const = 0;    // ogrenci_combo
     virtual std::string kitap_text() const = 0;      // kitap_combo
     virtual std::string veli_mail_text() const = 0;  // veli_mail_entry
-    virtual CalendarDate picked_date() const = 0;    // cal
+    // cal: the date its text names, or nullopt when the text names no date.
+    virtual std::optional<CalendarDate> picked_date() const = 0;
     virtual std::string hedef_text() const = 0;      // hedef_entry
     virtual std::string gmail_text() const = 0;      // gmail_entry
     virtual std::string sifre_text() const = 0;      // sifre_entry
@@ -34,8 +36,8 @@ class Window {
     // Drop-down lists. Setting items changes neither the current text nor the mail entry.
     virtual void set_ogrenci_items(const std::vector<std::string>& items) = 0;
     virtual void set_kitap_items(const std::vector<std::string>& items) = 0;
-    // Attaches the handler run when the teacher picks a student from the list (typing does
-    // not run it); replaces any handler attached before.
+    // Attaches the handler run when the student field changes: a pick from the list, or typing
+    // that changes its text. Replaces any handler attached before.
     virtual void set_ogrenci_pick_handler(std::function<void()> handler) = 0;
     // Replaces the mail entry's text and sets its text colour.
     virtual void set_veli_mail(const std::string& text, MailColor color) = 0;
@@ -45,6 +47,14 @@ class Window {
     virtual void show_warning(const std::string& title, const std::string& text) = 0;
     virtual void show_error(const std::string& title, const std::string& text) = 0;
     virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
+    // A question whose two buttons say what they do ("Devam" / "Vazgeç"); true for `accept`.
+    // A window without such buttons asks it as a yes/no question.
+    virtual bool ask_choice(const std::string& title, const std::string& text,
+                            const std::string& accept, const std::string& reject) {
+        (void)accept;
+        (void)reject;
+        return ask_yes_no(title, text);
+    }
 
     // Sets the progress bar (0..100) and carries out pending redraw and layout work only.
     virtual void set_progress(int value) = 0;

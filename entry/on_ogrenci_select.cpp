@@ -1,8 +1,10 @@
 #include "entry/on_ogrenci_select.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "common/name_fold.h"
 #include "entry/text.h"
 
 namespace orvelin::entry {
@@ -17,20 +19,30 @@ bool means_no_mail(const store::Cell& mail) {
     return ascii_lower(trim(store::text_form(mail))) == "nan";
 }
 
+// The first row holding exactly this name, else the first whose name folds equal to it.
+std::optional<std::size_t> student_row(const store::SheetTable& snapshot, const std::string& name) {
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        if (store::text_equals(snapshot.cell(i, 0), name)) return i;
+    }
+    const std::string folded = fold_name(name);
+    if (folded.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        const store::Cell& c = snapshot.cell(i, 0);
+        if (!store::is_missing(c) && fold_name(store::text_form(c)) == folded) return i;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void on_ogrenci_select(Window& w, const store::SheetTable& snapshot) {
-    const std::string picked = w.ogrenci_text();
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        if (!store::text_equals(snapshot.cell(i, 0), picked)) continue;
-        // A list without a mail column shows every student as having no mail.
-        const store::Cell& mail = snapshot.cell(i, 1);
-        if (means_no_mail(mail)) {
-            w.set_veli_mail(mail_hint, MailColor::grey);
-        } else {
-            w.set_veli_mail(store::text_form(mail), MailColor::black);
-        }
-        return;
+    const auto row = student_row(snapshot, w.ogrenci_text());
+    // A list without a mail column shows every student as having no mail.
+    const store::Cell& mail = row ? snapshot.cell(*row, 1) : store::Cell{};
+    if (!row || means_no_mail(mail)) {
+        w.set_veli_mail(mail_hint, MailColor::grey);
+    } else {
+        w.set_veli_mail(store::text_form(mail), MailColor::black);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The student-pick handler that a list refresh attaches: shows the picked student's stored
-// parent mail, or a grey hint when none is stored, from the snapshot the refresh read.
+// The student handler that a list refresh attaches, run when the student field changes: shows
+// the stored parent mail of the student the field names (the same name once folded counts),
+// or a grey hint when that student is not listed or has no mail, from the refresh's snapshot.
 
 #include "common/window.h"
 #include "store/sheet_table.h"

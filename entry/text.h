@@ -14,7 +14,7 @@ using orvelin::trim;
 // ASCII lower case; other bytes unchanged.
 std::string ascii_lower(std::string_view text);
 
-// The picked date in the record-date layout, e.g. 05.01.2026.
+// A date in the record-date layout, e.g. 05.01.2026, as records and the date field show it.
 std::string record_date_text(const CalendarDate& date);
 
 // The workbook exists at the working path (a failure to look counts as "exists", so that the

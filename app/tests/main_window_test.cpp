@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/date_field.h"
 #include "app/tests/app_test_support.h"
 
 namespace orvelin::app::testing {
@@ -152,8 +152,8 @@ TEST_F(Window, FramesLabelsAndEntriesAreAsDesigned) {
         EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
         EXPECT_EQ(combo->count(), 0);
     }
-    auto* cal = find<QDateEdit>("cal");
-    EXPECT_TRUE(cal->calendarPopup());
+    auto* cal = find<DateField>("cal");
+    EXPECT_NE(cal->calendarWidget(), nullptr);
     auto* bar = find<QProgressBar>("status_bar");
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
@@ -190,7 +190,6 @@ TEST_F(Window, TabFollowsTheReadingOrder) {
                                   "veli_mail_entry", "btn_kaydet",     "btn_sil_son",
                                   "btn_yenile_yeni", "btn_analiz_dev", "gmail_entry",
                                   "sifre_entry",     "btn_toplu_mail", "btn_yenile"};
-    // Tab also steps through the date's day, month and year before it leaves the picker.
     QStringList seen = {owner_name(QApplication::focusWidget())};
     for (int presses = 0; seen.size() < expected.size() && presses < 40; ++presses) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -250,9 +249,8 @@ TEST_F(Window, LayoutReadsTopToBottomAndNothingIsCut) {
 
 TEST_F(Window, CalendarAndBoxesSpeakTurkish) {
     make_window();
-    auto* cal = find<QDateEdit>("cal");
-    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    EXPECT_EQ(cal->text(), turkish.toString(QDate(2026, 1, 5), QLocale::ShortFormat));
+    auto* cal = find<DateField>("cal");
+    EXPECT_EQ(cal->text(), QStringLiteral("05.01.2026"));  // as records store it
     QCalendarWidget* calendar = cal->calendarWidget();
     EXPECT_EQ(calendar->locale().monthName(1), QStringLiteral("Ocak"));
     EXPECT_EQ(calendar->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("Pzt"));
@@ -273,7 +271,7 @@ TEST_F(Window, ThemedColoursArePainted) {
     EXPECT_EQ(QColor(bar_image.pixel(bar_image.width() / 4, mid)), QColor(0x2E7D32));
     EXPECT_EQ(QColor(bar_image.pixel(bar_image.width() * 3 / 4, mid)), QColor(0xE1E1E1));
 
-    QCalendarWidget* calendar = find<QDateEdit>("cal")->calendarWidget();
+    QCalendarWidget* calendar = find<DateField>("cal")->calendarWidget();
     calendar->resize(calendar->sizeHint());
     const QImage cal_image = calendar->grab().toImage();
     auto* nav = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
@@ -332,7 +330,9 @@ TEST_F(Window, RefreshKeepsTheCurrentItemInStepWithTheShownText) {
     }
 }
 
-TEST_F(Window, OnlyAPickFromTheListRunsTheLatestHandler) {
+// The student handler follows the field: every change of its text, typed or picked, runs the
+// latest handler once the text has changed; finishing the typing runs nothing more.
+TEST_F(Window, TypingAndPicksRunTheLatestHandler) {
     MainWindow& w = make_window();
     w.show();
     w.activateWindow();
@@ -348,32 +348,36 @@ TEST_F(Window, OnlyAPickFromTheListRunsTheLatestHandler) {
     w.set_ogrenci_pick_handler([&] { first_picks.push_back(w.ogrenci_text()); });
     w.set_ogrenci_pick_handler([&] { picks.push_back(w.ogrenci_text()); });
 
-    // Typing, even a listed name, and finishing with Return or Tab is not a pick; the text
-    // stays as typed.
+    // Typing runs it at each change; Return and Tab change nothing and the text stays as typed.
     combo->setFocus();
     QTest::keyClicks(combo, "Veli");
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(w.ogrenci_text(), "Veli");
+    EXPECT_EQ(picks, (std::vector<std::string>{"V", "Ve", "Vel", "Veli"}));
     QTest::keyClick(combo, Qt::Key_Tab);
     combo->setFocus();
     combo->lineEdit()->selectAll();
+    picks.clear();
     QTest::keyClicks(combo, "ali");
     QTest::keyClick(combo, Qt::Key_Tab);
     EXPECT_EQ(w.ogrenci_text(), "ali");
-    EXPECT_TRUE(picks.empty());
+    EXPECT_EQ(picks, (std::vector<std::string>{"a", "al", "ali"}));
 
     // A pick with the keys.
+    picks.clear();
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
-    ASSERT_EQ(picks.size(), 1u);
+    ASSERT_FALSE(picks.empty());
+    EXPECT_EQ(picks.back(), w.ogrenci_text());
 
     // A pick with the mouse from the open list.
+    picks.clear();
     combo->showPopup();
     QAbstractItemView* view = combo->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     const QRect item = view->visualRect(combo->model()->index(2, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    ASSERT_EQ(picks.size(), 2u);
+    ASSERT_FALSE(picks.empty());
     EXPECT_EQ(picks.back(), "Ayşe");
     EXPECT_TRUE(first_picks.empty());
 }

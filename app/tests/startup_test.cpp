@@ -3,7 +3,6 @@
 #include "app/startup.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -45,7 +44,7 @@ TEST_F(StartUp, FirstStartInAnEmptyFolder) {
     EXPECT_EQ(w.kitap_text(), "");
     EXPECT_EQ(w.veli_mail_text(), "");
     EXPECT_EQ(w.picked_date(), (CalendarDate{2026, 1, 5}));
-    EXPECT_EQ(find<QDateEdit>("cal")->date(), QDate(2026, 1, 5));
+    EXPECT_EQ(find<QLineEdit>("cal")->text(), QStringLiteral("05.01.2026"));
     EXPECT_EQ(w.hedef_text(), "100");
     EXPECT_EQ(w.gmail_text(), "");
     EXPECT_EQ(w.sifre_text(), "");

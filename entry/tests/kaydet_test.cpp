@@ -1,8 +1,14 @@
 #include <filesystem>
+#include <deque>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "entry/commands.h"
+#include "entry/text.h"
 #include "entry/tests/fixture.h"
+#include "store/clock.h"
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"
@@ -20,7 +26,18 @@ struct SaveCase {
     const char* message;
 };
 
-class KaydetTest : public EntryTest {};
+// The clock reads 5 January 2026.
+class KaydetTest : public EntryTest {
+  protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        store::set_clock_for_testing([] { return store::DateTime{2026, 1, 5, 10, 0, 0}; });
+    }
+    void TearDown() override {
+        store::set_clock_for_testing({});
+        EntryTest::TearDown();
+    }
+};
 
 TEST_F(KaydetTest, MainPathsInOneSave) {
     const SaveCase cases[] = {
@@ -56,11 +73,33 @@ TEST_F(KaydetTest, MainPathsInOneSave) {
          {},
          "Öğrenci Bilgileri Güncellendi!\nÖğrenci: Ali\nMail: yeni@example.com\n"
          "(Kitap seçilmediği için veri girişi yapılmadı.)"},
-        {"an empty mail removes the stored one",
+        {"an empty mail keeps the stored one and says so",
          {{t("Ali"), t("eski@example.com")}},
          {},
          "Ali",
          "   ",
+         "",
+         {{t("Ali"), t("eski@example.com")}},
+         {},
+         {},
+         "Öğrenci Bilgileri Güncellendi!\nÖğrenci: Ali\nMail: eski@example.com (kayıtlı adres "
+         "korundu)\n(Kitap seçilmediği için veri girişi yapılmadı.)"},
+        {"the grey hint keeps the stored mail too",
+         {{t("Ali"), t("eski@example.com")}},
+         {},
+         "Ali",
+         "Maili buraya yazabilirsiniz",
+         "Momo",
+         {{t("Ali"), t("eski@example.com")}},
+         {{t("Momo"), t("Ali"), t("05.01.2026")}},
+         {{t("Momo")}},
+         "Kayıt Tamamlandı!\nÖğrenci: Ali\nKitap: Momo\nMail: eski@example.com (kayıtlı adres "
+         "korundu)"},
+        {"an empty mail over an empty cell says nothing was kept",
+         {{t("Ali"), none}},
+         {},
+         "Ali",
+         "",
          "",
          {{t("Ali"), none}},
          {},
@@ -74,16 +113,6 @@ TEST_F(KaydetTest, MainPathsInOneSave) {
          "yeni",
          "",
          {{t("Ali"), t("yeni")}, {t("Can"), t("c")}, {t("Ali"), t("a2")}},
-         {},
-         {},
-         nullptr},
-        {"case counts: ali is another student",
-         {{t("Ali"), t("a")}},
-         {},
-         "ali",
-         "b",
-         "",
-         {{t("Ali"), t("a")}, {t("ali"), t("b")}},
          {},
          {},
          nullptr},
@@ -117,16 +146,17 @@ TEST_F(KaydetTest, MainPathsInOneSave) {
          {{t("Momo"), t("Ali"), t("05.01.2026")}},
          {{t("Momo")}},
          nullptr},
-        {"the grey hint is stored like any mail",
+        {"the grey hint is no mail for a new student",
          {},
          {},
          "Ali",
          "Maili buraya yazabilirsiniz",
          "",
-         {{t("Ali"), t("Maili buraya yazabilirsiniz")}},
+         {{t("Ali"), none}},
          {},
          {},
-         nullptr},
+         "Öğrenci Bilgileri Güncellendi!\nÖğrenci: Ali\nMail: \n"
+         "(Kitap seçilmediği için veri girişi yapılmadı.)"},
         {"numbers, formulas and dates stay text",
          {},
          {},
@@ -287,6 +317,108 @@ TEST_F(KaydetTest, WorkbookThatCannotBeSavedStaysByteIdentical) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Ciktilar"),
                                 std::filesystem::directory_iterator()),
                   1);  // no temporary file left behind
+    }
+}
+
+// A date the field could not read, or one that cannot be a reading date, refuses the record
+// before the workbook is touched; without a book the date is not used.
+TEST_F(KaydetTest, ReadingDateIsCheckedBeforeTheWorkbook) {
+    struct Case {
+        std::optional<CalendarDate> date;
+        const char* kitap;
+        const char* refused;  // the warning's text, or nullptr when the save goes through
+    };
+    const Case cases[] = {
+        {std::nullopt, "Momo",
+         "Okunma tarihi anlaşılamadı.\nTarihi gün.ay.yıl olarak yazın, örneğin 05.01.2026.\n"
+         "Kayıt yapılmadı."},
+        {CalendarDate{1999, 12, 31}, "Momo",
+         "Okunma tarihi 2000 yılından önce olamaz: 31.12.1999\nKayıt yapılmadı."},
+        {CalendarDate{5120, 1, 14}, "Momo",
+         "Okunma tarihi bugünden bir yıldan fazla ileride: 14.01.5120\nKayıt yapılmadı."},
+        {CalendarDate{2027, 1, 6}, "Momo",
+         "Okunma tarihi bugünden bir yıldan fazla ileride: 06.01.2027\nKayıt yapılmadı."},
+        {CalendarDate{2027, 1, 5}, "Momo", nullptr},
+        {CalendarDate{2000, 1, 1}, "Momo", nullptr},
+        {std::nullopt, "", nullptr},  // no book: the student is saved all the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date ? record_date_text(*c.date) : "no date");
+        write_template();
+        const std::string before = workbook_bytes();
+        w_ = FakeWindow{};
+        w_.ogrenci = "Ali";
+        w_.kitap = c.kitap;
+        w_.date = c.date;
+        veriyi_excele_kaydet(w_);
+        ASSERT_EQ(w_.boxes.size(), 1u);
+        if (c.refused != nullptr) {
+            EXPECT_EQ(w_.boxes[0], (Box{BoxKind::warning, "Hatalı Tarih", c.refused}));
+            EXPECT_EQ(workbook_bytes(), before);
+        } else {
+            EXPECT_EQ(w_.boxes[0].kind, BoxKind::info);
+            EXPECT_EQ(records("ogrenci_listesi").size(), 1u);
+        }
+    }
+}
+
+// A typed name that matches a listed one only once folded is asked about; a name the field
+// holds exactly as listed is used as listed. The same for book titles.
+TEST_F(KaydetTest, OneStudentOneName) {
+    const char* nfd_ayse = "Ays\u0327e Kaya";  // s + combining cedilla: looks like "Ayşe Kaya"
+    struct Case {
+        const char *ogrenci, *kitap;
+        std::deque<bool> answers;
+        std::vector<std::string> questions;  // the texts of the "Benzer İsim" boxes
+        const char *filed_student, *filed_book;
+        std::size_t students_after, books_after;
+    };
+    const Case cases[] = {
+        {"ayşe kaya", "Momo", {true}, {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
+         "Ayşe Kaya", "Momo", 3, 1},
+        {"IPEK IŞIK", "Momo", {true}, {"Listede 'İpek Işık' var. Bu kayıt ona mı ait?"},
+         "İpek Işık", "Momo", 3, 1},
+        {nfd_ayse, "Momo", {true}, {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
+         "Ayşe Kaya", "Momo", 3, 1},
+        {"Ayşe  Kaya", "Momo", {true}, {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
+         "Ayşe Kaya", "Momo", 3, 1},
+        {"Can Öz ", "Momo", {}, {}, "Can Öz ", "Momo", 3, 1},  // picked from the list
+        {"Can Öz", "Momo", {true}, {"Listede 'Can Öz ' var. Bu kayıt ona mı ait?"}, "Can Öz ",
+         "Momo", 3, 1},
+        {"ayşe kaya", "Momo", {false}, {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
+         "ayşe kaya", "Momo", 4, 1},
+        {"Ipek Isik", "Momo", {}, {}, "Ipek Isik", "Momo", 4, 1},  // s is not ş
+        {"Ayşe Kaya", " MOMO", {true}, {"Listede 'Momo' var. Bu kayıt ona mı ait?"}, "Ayşe Kaya",
+         "Momo", 3, 1},
+        {"Ayşe Kaya", "momo", {false}, {"Listede 'Momo' var. Bu kayıt ona mı ait?"}, "Ayşe Kaya",
+         "momo", 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ogrenci + std::string(" / ") + c.kitap);
+        write_template();
+        append_rows("ogrenci_listesi", {{t("Ayşe Kaya"), t("ayse@example.com")},
+                                        {t("İpek Işık"), t("ipek@example.com")},
+                                        {t("Can Öz "), t("can@example.com")}});
+        append_rows("kitaplar_listesi", {{t("Momo")}});
+        w_ = FakeWindow{};
+        w_.ogrenci = c.ogrenci;
+        w_.kitap = c.kitap;
+        w_.answers = c.answers;
+        veriyi_excele_kaydet(w_);
+
+        std::vector<std::string> questions;
+        for (const auto& box : w_.boxes) {
+            if (box.kind != BoxKind::question) continue;
+            EXPECT_EQ(box.title, "Benzer İsim");
+            questions.push_back(box.text);
+        }
+        EXPECT_EQ(questions, c.questions);
+        ASSERT_FALSE(w_.boxes.empty());
+        EXPECT_EQ(w_.boxes.back().kind, BoxKind::info);
+        EXPECT_EQ(records("veriler"),
+                  (Rows{{t(c.filed_book), t(c.filed_student), t("05.01.2026")}}));
+        EXPECT_EQ(records("ogrenci_listesi").size(), c.students_after);
+        EXPECT_EQ(records("kitaplar_listesi").size(), c.books_after);
     }
 }
 

@@ -105,12 +105,19 @@ TEST_F(ListelerTest, PickShowsStoredMailOrTheGreyHint) {
         EXPECT_EQ(w_.veli_mail, s.shown);
         EXPECT_EQ(w_.mail_color, s.color);
     }
-    // A name not in the list (typed, or with a trailing blank) leaves the entry alone.
-    for (const char* other : {"yok", "mail ", "nan"}) {
-        w_.set_veli_mail("önceki", MailColor::grey);
+    // A name not in the list shows the hint: the entry never shows another student's mail.
+    for (const char* other : {"yok", "nan", ""}) {
+        w_.set_veli_mail("önceki", MailColor::black);
         w_.pick_ogrenci(other);
-        EXPECT_EQ(w_.veli_mail, "önceki");
-        EXPECT_EQ(w_.mail_color, MailColor::grey);
+        EXPECT_EQ(w_.veli_mail, "Maili buraya yazabilirsiniz") << other;
+        EXPECT_EQ(w_.mail_color, MailColor::grey) << other;
+    }
+    // A name that differs only in case or blanks names the listed student.
+    for (const char* same : {"mail ", "MAİL", "  Mail"}) {
+        w_.set_veli_mail("önceki", MailColor::grey);
+        w_.pick_ogrenci(same);
+        EXPECT_EQ(w_.veli_mail, "veli@example.com") << same;
+        EXPECT_EQ(w_.mail_color, MailColor::black) << same;
     }
 }
 
@@ -130,7 +137,7 @@ TEST_F(ListelerTest, HandlerUsesItsRefreshSnapshot) {
     w_.pick_ogrenci("Ali");
     EXPECT_EQ(w_.veli_mail, "eski@example.com");
     w_.pick_ogrenci("Can");
-    EXPECT_EQ(w_.veli_mail, "eski@example.com");  // not in the snapshot
+    EXPECT_EQ(w_.veli_mail, "Maili buraya yazabilirsiniz");  // not in the snapshot
 
     listeleri_guncelle(w_, true);
     EXPECT_EQ(w_.ogrenci_items, (std::vector<std::string>{"Ali", "Can"}));

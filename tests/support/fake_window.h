@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ class FakeWindow : public Window {
   public:
     // Inputs.
     std::string ogrenci, kitap, veli_mail, hedef = "100", gmail, sifre;
-    CalendarDate date{2026, 1, 5};
+    std::optional<CalendarDate> date = CalendarDate{2026, 1, 5};  // nullopt: no date typed
     // What the commands did.
     std::vector<std::string> ogrenci_items, kitap_items;
     std::function<void()> pick_handler;
@@ -37,7 +38,7 @@ class FakeWindow : public Window {
     std::string ogrenci_text() const override { return ogrenci; }
     std::string kitap_text() const override { return kitap; }
     std::string veli_mail_text() const override { return veli_mail; }
-    CalendarDate picked_date() const override { return date; }
+    std::optional<CalendarDate> picked_date() const override { return date; }
     std::string hedef_text() const override { return hedef; }
     std::string gmail_text() const override { return gmail; }
     std::string sifre_text() const override { return sifre; }

@@ -1,0 +1,114 @@
+#include "app/date_field.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+
+#include "entry/text.h"
+#include "entry/typed_date.h"
+#include "store/clock.h"
+
+namespace orvelin::app {
+namespace {
+
+CalendarDate today() {
+    const store::DateTime now = store::now();
+    return {now.year, now.month, now.day};
+}
+
+QDate to_qdate(const CalendarDate& d) { return QDate(d.year, d.month, d.day); }
+
+}  // namespace
+
+DateField::DateField(int chars, QWidget* parent)
+    : CharsLineEdit(chars, parent), calendar_(new QCalendarWidget(this)) {
+    calendar_->setWindowFlags(Qt::Popup);
+    calendar_->hide();
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate d) {
+        set_date({d.year(), d.month(), d.day()});
+        calendar_->hide();
+        setFocus(Qt::PopupFocusReason);
+    });
+    connect(calendar_, &QCalendarWidget::activated, calendar_, &QWidget::hide);
+
+    QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown),
+                              QLineEdit::TrailingPosition);
+    open->setToolTip(QStringLiteral("Takvimi aç (Alt+Aşağı)"));
+    connect(open, &QAction::triggered, this, &DateField::show_calendar);
+
+    connect(this, &QLineEdit::textChanged, this, &DateField::update_mark);
+    set_date(today());
+}
+
+std::optional<CalendarDate> DateField::date() const {
+    return entry::parse_typed_date(text().toStdString());
+}
+
+void DateField::set_date(const CalendarDate& date) {
+    setText(QString::fromStdString(entry::record_date_text(date)));
+}
+
+void DateField::show_calendar() {
+    const auto shown = date();
+    const QDate d = shown ? to_qdate(*shown) : to_qdate(today());
+    calendar_->setSelectedDate(d);
+    calendar_->setCurrentPage(d.year(), d.month());
+    calendar_->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + calendar_->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar_->height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - calendar_->width())));
+    }
+    calendar_->move(at);
+    calendar_->show();
+    calendar_->setFocus(Qt::PopupFocusReason);
+}
+
+void DateField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // A click that gives the focus would clear a selection made now; select after it.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) selectAll();
+    });
+}
+
+void DateField::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A date is one thing to retype, not three words.
+    QLineEdit::mouseDoubleClickEvent(event);
+    selectAll();
+}
+
+void DateField::keyPressEvent(QKeyEvent* event) {
+    const bool alt_down =
+        event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) != 0;
+    if (alt_down || event->key() == Qt::Key_F4) {
+        show_calendar();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DateField::update_mark() {
+    const auto d = date();
+    QString problem;
+    if (!d) {
+        problem = QStringLiteral("Tarih anlaşılamadı. Örnek: 05.01.2026");
+    } else {
+        problem = QString::fromStdString(entry::reading_date_problem(*d, today()));
+    }
+    marked_ = !problem.isEmpty();
+    setToolTip(problem);
+    // A red frame and a pale red ground mark the field; the palette leaves the style alone.
+    setStyleSheet(marked_ ? QStringLiteral("QLineEdit { border: 2px solid #C62828; "
+                                           "background-color: #FFEBEE; color: black; }")
+                          : QString());
+}
+
+}  // namespace orvelin::app

@@ -18,7 +18,7 @@
 #include "app/placement.h"
 #include "app/sized_widgets.h"
 #include "app/widget_style.h"
-#include "store/clock.h"
+#include "common/clock.h"
 
 namespace orvelin::app {
 namespace {
@@ -138,7 +138,7 @@ void MainWindow::build_widgets() {
     auto* cal = new CharsDateEdit(33, frame_veri);
     cal->setObjectName(QStringLiteral("cal"));
     cal->setCalendarPopup(true);
-    const store::DateTime today = store::now();
+    const DateTime today = now();
     cal->setDate(QDate(today.year, today.month, today.day));
     cal->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     style_calendar(cal->calendarWidget());

@@ -11,13 +11,13 @@
 
 #include "entry/text.h"
 #include "entry/typed_date.h"
-#include "store/clock.h"
+#include "common/clock.h"
 
 namespace orvelin::app {
 namespace {
 
 CalendarDate today() {
-    const store::DateTime now = store::now();
+    const orvelin::DateTime now = orvelin::now();
     return {now.year, now.month, now.day};
 }
 

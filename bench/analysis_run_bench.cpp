@@ -26,7 +26,7 @@
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
 #include "reports/run_fonts.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 
 namespace fs = std::filesystem;
@@ -89,11 +89,11 @@ class InRunFolder {
   public:
     explicit InRunFolder(const RunFolder& folder) : old_cwd_(fs::current_path()) {
         fs::current_path(folder.dir);
-        orvelin::store::set_clock_for_testing(
+        orvelin::set_clock_for_testing(
             [] { return orvelin::store::DateTime{2026, 7, 17, 12, 0, 0}; });
     }
     ~InRunFolder() {
-        orvelin::store::set_clock_for_testing({});
+        orvelin::set_clock_for_testing({});
         fs::current_path(old_cwd_);
     }
 

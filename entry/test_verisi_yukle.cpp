@@ -6,7 +6,7 @@
 #include "entry/commands.h"
 #include "entry/sample_class.h"
 #include "entry/text.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 
@@ -29,7 +29,7 @@ void test_verisi_yukle(Window& w) {
         for (const auto& s : sample_students) ogrenciler.append_row({s.name, s.mail});
         for (const char* title : sample_titles) kitaplar.append_row({title});
 
-        const long day_span = store::whole_days_between(sample_start, store::now());
+        const long day_span = store::whole_days_between(sample_start, now());
         if (day_span < 0) {
             throw std::runtime_error(
                 "bilgisayarın tarihi 1 Eylül 2025'ten önce, kayıt tarihi seçilecek gün yok");

@@ -8,7 +8,7 @@
 #include "entry/on_ogrenci_select.h"
 #include "entry/text.h"
 #include "entry/typed_date.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 
@@ -89,7 +89,7 @@ std::string date_problem(const std::optional<CalendarDate>& date) {
     if (!date) {
         return "Okunma tarihi anlaşılamadı.\nTarihi gün.ay.yıl olarak yazın, örneğin 05.01.2026.";
     }
-    const store::DateTime now = store::now();
+    const orvelin::DateTime now = orvelin::now();
     return reading_date_problem(*date, CalendarDate{now.year, now.month, now.day});
 }
 

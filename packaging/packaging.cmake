@@ -1,15 +1,12 @@
 # Installation layout and packages: the desktop entry, icon and AppStream file, and CPack
-# configurations for a Debian package and a tarball (Linux) or a ZIP and an NSIS installer
-# (Windows, untested here).
+# configurations for a Debian package and a tarball. Windows has its own installer
+# (packaging/windows/, made by scripts/windows/build.sh).
 set(ORVELIN_APP_ID org.orvelin.Orvelin)
 set(ORVELIN_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 if(WIN32)
-  # windeployqt copies the Qt libraries, plugins and translations beside orvelin.exe (Qt 6.5
-  # or newer, as vcpkg builds it).
-  qt_generate_deploy_app_script(TARGET orvelin OUTPUT_SCRIPT orvelin_deploy_script
-    NO_UNSUPPORTED_PLATFORM_ERROR)
-  install(SCRIPT ${orvelin_deploy_script})
+  include(${ORVELIN_PACKAGING_DIR}/windows/windows.cmake)
+  return()
 else()
   include(GNUInstallDirs)
   install(FILES ${ORVELIN_PACKAGING_DIR}/${ORVELIN_APP_ID}.desktop
@@ -63,31 +60,21 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reading log and report cards for a class 
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Orvelin)
 set(CPACK_STRIP_FILES ON)
 
-if(WIN32)
-  set(CPACK_GENERATOR ZIP NSIS)
-  set(CPACK_NSIS_DISPLAY_NAME Orvelin)
-  set(CPACK_NSIS_PACKAGE_NAME Orvelin)
-  set(CPACK_NSIS_INSTALLED_ICON_NAME bin/orvelin.exe)
-  # The program writes its Ciktilar folder into the working directory: the shortcut starts it
-  # in the user's Documents folder, never in Program Files.
-  set(CPACK_NSIS_CREATE_ICONS_EXTRA
-    "SetOutPath '$DOCUMENTS'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Orvelin.lnk' '$INSTDIR\\\\bin\\\\orvelin.exe'")
-  set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$START_MENU\\\\Orvelin.lnk'")
-else()
-  set(CPACK_GENERATOR DEB TGZ)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION education)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvelin <orvelin@example.org>")
-  set(CPACK_PACKAGE_DESCRIPTION
-    "Orvelin keeps a class's reading log and the parents' mail addresses in one\nworkbook, turns the log into printable PDF reports (a class ranking and a\nreport card for every student) and mails each card to the parent.")
-  # Library dependencies come from dpkg-shlibdeps, never typed by hand. The rest are not
-  # libraries: the toolkit's Turkish button texts ("Evet", "Hayır", "Tamam"), its platform
-  # plugins (only a recommendation of libqt6gui6; without them no window opens) and the emoji
-  # font the buttons' 🔄 💾 🚀 🎯 need (without it they show as empty boxes).
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, qt6-qpa-plugins, fonts-noto-color-emoji")
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-endif()
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvelin <orvelin@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Orvelin keeps a class's reading log and the parents' mail addresses in one
+workbook, turns the log into printable PDF reports (a class ranking and a
+report card for every student) and mails each card to the parent.")
+# Library dependencies come from dpkg-shlibdeps, never typed by hand. The rest are not
+# libraries: the toolkit's Turkish button texts ("Evet", "Hayır", "Tamam"), its platform
+# plugins (only a recommendation of libqt6gui6; without them no window opens) and the emoji
+# font the buttons' 🔄 💾 🚀 🎯 need (without it they show as empty boxes).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, qt6-qpa-plugins, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 include(CPack)

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "common/console.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 
@@ -33,7 +33,7 @@ void genel_analiz_raporu_olustur(const Window& w, const pdf::ReportFonts& fonts)
         // No records at all: the sheet and the page of an earlier run stay as they are.
         if (veriler.empty()) return;
 
-        const store::DateTime simdi = store::now();
+        const store::DateTime simdi = now();
         const store::Tally gelisenler = compute_improvers(veriler, simdi);
         // Saved before the page is begun, so a page that cannot be written keeps the new sheet.
         store::replace_sheet(store::file_path, "ogrenci_denetim", denetim_tablosu(gelisenler));

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "common/typed_text.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 
@@ -263,7 +263,7 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
 KarneVerileri karne_verilerini_hesapla(const std::string& ogrenci_adi,
                                        const std::string& hedef_text) {
     store::SheetTable veriler = store::read_sheet_table(store::file_path, "veriler");
-    return compute_card_figures(veriler, ogrenci_adi, hedef_text, store::now());
+    return compute_card_figures(veriler, ogrenci_adi, hedef_text, now());
 }
 
 std::string KarneVerileri::skor_metni() const { return std::to_string(senin_skor); }

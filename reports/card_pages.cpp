@@ -11,7 +11,7 @@
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/text_case.h"
-#include "store/clock.h"
+#include "common/clock.h"
 
 namespace orvelin::reports {
 namespace {
@@ -215,15 +215,15 @@ std::size_t karne_pdf_yaz(const KarneVerileri& k, const std::string& dosya_yolu,
 std::size_t karne_olustur(const SinifVerileri& sinif, const std::string& ogrenci_adi,
                           const std::string& dosya_yolu, const std::string& hedef_text,
                           const pdf::FontSet& fonts) {
-    const KarneVerileri k = compute_card_figures(sinif, ogrenci_adi, hedef_text, store::now());
-    return karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
+    const KarneVerileri k = compute_card_figures(sinif, ogrenci_adi, hedef_text, now());
+    return karne_pdf_yaz(k, dosya_yolu, now(), fonts);
 }
 
 std::size_t bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
                                    const std::string& hedef_text, const pdf::FontSet& fonts) {
     // The card says nothing of fonts that failed to load: a missing one fails at its first use.
     const KarneVerileri k = karne_verilerini_hesapla(ogrenci_adi, hedef_text);
-    return karne_pdf_yaz(k, dosya_yolu, store::now(), fonts);
+    return karne_pdf_yaz(k, dosya_yolu, now(), fonts);
 }
 
 }  // namespace orvelin::reports

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "common/clock.h"
+
 namespace orvelin::reports {
 
 pdf::PdfDate pdf_date_of(const store::DateTime& local) {
@@ -16,12 +18,7 @@ pdf::PdfDate pdf_date_of(const store::DateTime& local) {
     tm.tm_isdst = -1;
     const std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1)) return d;
-    std::tm utc{};
-#ifdef _WIN32
-    gmtime_s(&utc, &t);
-#else
-    gmtime_r(&t, &utc);
-#endif
+    const std::tm utc = utc_time_of(t);
     // The offset is the local clock minus UTC for the same instant, in whole minutes.
     const long local_minutes =
         (store::days_from_civil(local.year, local.month, local.day) * 24 + local.hour) * 60 +

@@ -13,7 +13,7 @@
 #include "reports/chart/figure.h"
 #include "reports/document_date.h"
 #include "reports/pdf/report_fonts.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"
@@ -104,7 +104,7 @@ void yeni_pdf_analiz_raporu(const pdf::ReportFonts& fonts) {
         if (veriler.empty() || veriler.columns.empty()) return;  // earlier files stay
 
         const HighlightFigures f = highlight_figures(veriler);
-        const store::DateTime simdi = store::now();
+        const store::DateTime simdi = now();
         // The charts draw with both faces, so any font that failed to load stops them; its
         // own failure says more than the first text that would miss it.
         if (!fonts.failure.empty()) throw std::runtime_error(fonts.failure);

@@ -15,7 +15,7 @@
 #include "reports/pdf/report_fonts.h"
 #include "store/card_file_name.h"
 #include "store/cell.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"
@@ -129,7 +129,7 @@ void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
             store::read_sheet_table(store::file_path, "ogrenci_listesi");
 
         const store::Tally sayim = store::tally(veriler, 1);
-        const store::DateTime simdi = store::now();
+        const store::DateTime simdi = now();
         const std::string kayit_yolu_genel = std::string(store::ciktilar_dir) + "/Genel_Analiz_" +
                                              store::format_date_time(simdi, "%d_%m_%Y_%H%M") +
                                              ".pdf";

@@ -1,20 +1,14 @@
 #pragma once
 // Local calendar date and time without a time zone, as the workbook and the reports use it.
 
-#include <compare>
 #include <string>
+
+#include "common/clock.h"
 
 namespace orvelin::store {
 
-struct DateTime {
-    int year = 1970;
-    int month = 1;  // 1..12
-    int day = 1;    // 1..31
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    friend auto operator<=>(const DateTime&, const DateTime&) = default;
-};
+// The clock's calendar date and time, shared with everything that reads it.
+using orvelin::DateTime;
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 long days_from_civil(long year, int month, int day);

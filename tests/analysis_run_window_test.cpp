@@ -18,7 +18,7 @@
 #include "app/box_presenter.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"
@@ -69,11 +69,11 @@ class AnalysisRunWindow : public ::testing::TestWithParam<const char*> {
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path().toStdString());
         std::filesystem::create_directory(store::ciktilar_dir);
-        store::set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+        set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
     }
     void TearDown() override {
         window_.reset();
-        store::set_clock_for_testing({});
+        set_clock_for_testing({});
         std::filesystem::current_path(previous_);
     }
 

@@ -16,7 +16,7 @@
 #include "entry/commands.h"
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"
@@ -226,7 +226,7 @@ std::vector<std::string> text_row(const std::vector<store::Cell>& cells) {
 class WorkbookMatrix : public test_support::WorkDirTest {};
 
 TEST_F(WorkbookMatrix, EveryCommandOnEverySourceLeavesAWorkbookEveryReaderReads) {
-    store::set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+    orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 3, 15, 10, 0, 0}; });
     const fs::path sources = dir() / "sources";
     fs::create_directory(sources);
     std::string cases = "[";
@@ -261,7 +261,7 @@ TEST_F(WorkbookMatrix, EveryCommandOnEverySourceLeavesAWorkbookEveryReaderReads)
         }
     }
     cases += "]";
-    store::set_clock_for_testing({});
+    orvelin::set_clock_for_testing({});
     const PythonRun check = python({script("check_written_book.py"), cases});
     EXPECT_EQ(check.output, "OK\n");
 }

@@ -14,7 +14,7 @@
 #include "app/box_presenter.h"
 #include "app/main_window.h"
 #include "app/settings.h"
-#include "store/clock.h"
+#include "common/clock.h"
 
 // Readable values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -67,11 +67,11 @@ class WorkingFolderTest : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path().toStdString());
-        store::set_clock_for_testing([] { return store::DateTime{2026, 1, 5, 10, 30, 0}; });
+        set_clock_for_testing([] { return store::DateTime{2026, 1, 5, 10, 30, 0}; });
     }
     void TearDown() override {
         window_.reset();
-        store::set_clock_for_testing({});
+        set_clock_for_testing({});
         std::filesystem::current_path(previous_);
     }
 

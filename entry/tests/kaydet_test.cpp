@@ -8,7 +8,7 @@
 #include "entry/commands.h"
 #include "entry/text.h"
 #include "entry/tests/fixture.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"
@@ -31,10 +31,10 @@ class KaydetTest : public EntryTest {
   protected:
     void SetUp() override {
         EntryTest::SetUp();
-        store::set_clock_for_testing([] { return store::DateTime{2026, 1, 5, 10, 0, 0}; });
+        orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 1, 5, 10, 0, 0}; });
     }
     void TearDown() override {
-        store::set_clock_for_testing({});
+        orvelin::set_clock_for_testing({});
         EntryTest::TearDown();
     }
 };

@@ -4,7 +4,7 @@
 #include "entry/commands.h"
 #include "entry/sample_class.h"
 #include "entry/tests/fixture.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"
@@ -19,11 +19,11 @@ const Box loaded{BoxKind::info, "Başarılı",
 class TestVerisiTest : public EntryTest {
   protected:
     void TearDown() override {
-        store::set_clock_for_testing({});
+        set_clock_for_testing({});
         EntryTest::TearDown();
     }
     static void clock_at(store::DateTime when) {
-        store::set_clock_for_testing([when] { return when; });
+        set_clock_for_testing([when] { return when; });
     }
     // Checks one loaded sample class against the rules of the sample log.
     void check_sample_class(store::DateTime today) {

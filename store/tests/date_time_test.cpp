@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/clock.h"
+#include "common/clock.h"
 
 namespace orvelin::store {
 namespace {

@@ -109,7 +109,8 @@ zip_t* open_in_memory(const std::filesystem::path& path) {
 zip_t* open_archive(const std::filesystem::path& path) {
     if (zip_t* za = open_in_memory(path)) return za;
     int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    // libzip takes the name as UTF-8 on Windows, as the system's bytes elsewhere.
+    zip_t* za = zip_open(path_text(path).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (za == nullptr) open_failed(path, code);
     return za;
 }

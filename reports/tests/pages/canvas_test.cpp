@@ -15,7 +15,7 @@
 #include "reports/pdf/report_fonts.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {

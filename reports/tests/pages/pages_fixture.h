@@ -15,7 +15,7 @@
 #include "reports/run_fonts.h"
 #include "reports/tests/class_workbook.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/paths.h"
 #include "tests/support/work_dir.h"
 
@@ -53,11 +53,11 @@ class PagesTest : public test_support::WorkDirTest {
   protected:
     void SetUp() override {
         test_support::WorkDirTest::SetUp();
-        store::set_clock_for_testing([] { return store::DateTime{2026, 3, 5, 9, 7, 0}; });
+        set_clock_for_testing([] { return store::DateTime{2026, 3, 5, 9, 7, 0}; });
         std::filesystem::create_directory(store::ciktilar_dir);
     }
     void TearDown() override {
-        store::set_clock_for_testing({});
+        set_clock_for_testing({});
         test_support::WorkDirTest::TearDown();
     }
 

@@ -13,7 +13,7 @@
 #include "reports/analysis.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"
@@ -43,10 +43,10 @@ class AuditReport : public testing::WorkdirTest {
   protected:
     void SetUp() override {
         testing::WorkdirTest::SetUp();
-        store::set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+        set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
     }
     void TearDown() override {
-        store::set_clock_for_testing({});
+        set_clock_for_testing({});
         testing::WorkdirTest::TearDown();
     }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/card_figures.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/store_error.h"
 #include "workbook_fixture.h"
 
@@ -13,7 +13,7 @@ namespace {
 class CardFiguresFromFile : public testing::WorkdirTest {
   protected:
     void TearDown() override {
-        store::set_clock_for_testing({});
+        set_clock_for_testing({});
         WorkdirTest::TearDown();
     }
 };
@@ -24,7 +24,7 @@ TEST_F(CardFiguresFromFile, ReadsVerilerAndTheClock) {
                     {"K3", "Ali", "15.04.2025"},
                     {"K4", "Ali", "x"}},
                    {"Ali", "Can"});
-    store::set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+    set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
     KarneVerileri k = karne_verilerini_hesapla("Ali", " 4 ");
     EXPECT_EQ(k.senin_skor, 3);
     EXPECT_EQ(k.sira, 1);

@@ -12,7 +12,7 @@
 
 #include "reports/analysis.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"
 
@@ -54,13 +54,13 @@ class TurkishLocale {
 class TurkishDesktop : public testing::WorkdirTest {
   protected:
     void TearDown() override {
-        store::set_clock_for_testing({});
+        orvelin::set_clock_for_testing({});
         testing::WorkdirTest::TearDown();
     }
 };
 
 TEST_F(TurkishDesktop, EveryReportWritesDecimalPoints) {
-    store::set_clock_for_testing([] { return store::DateTime{2026, 3, 20, 10, 0, 0}; });
+    orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 3, 20, 10, 0, 0}; });
     // Uneven counts: a class average of 2.3, a share of 7.0%, ticks in steps of 0.5.
     write_workbook({{"Momo", "Ali", "01.03.2026"},
                     {"Küçük Prens", "Ali", "05.03.2026"},

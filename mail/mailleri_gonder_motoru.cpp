@@ -31,6 +31,7 @@ std::vector<Listed> read_student_list() {
     std::vector<Listed> list;
     list.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table.is_blank(i)) continue;  // not a student
         list.push_back({store::text_form(table.cell(i, name_column)),
                         store::text_form(table.cell(i, mail_column))});
     }

@@ -193,6 +193,7 @@ SinifVerileri sinif_verilerini_hesapla(const store::SheetTable& veriler) {
         }
     }
     for (std::size_t i = 0; i < veriler.size(); ++i) {
+        if (veriler.is_blank(i)) continue;
         if (const auto* ad = std::get_if<std::string>(&veriler.cell(i, sutun.ogrenci))) {
             kayit_ekle(s.ogrenciler[*ad], veriler.cell(i, sutun.tarih));
         }
@@ -254,7 +255,7 @@ KarneVerileri compute_card_figures(const store::SheetTable& veriler, const std::
     SinifVerileri s = sinif_geneli(veriler);
     SinifVerileri::Ogrenci& kendi = s.ogrenciler[ogrenci_adi];
     for (std::size_t i = 0; i < veriler.size(); ++i) {
-        if (store::text_equals(veriler.cell(i, sutun.ogrenci), ogrenci_adi))
+        if (!veriler.is_blank(i) && store::text_equals(veriler.cell(i, sutun.ogrenci), ogrenci_adi))
             kayit_ekle(kendi, veriler.cell(i, sutun.tarih));
     }
     return compute_card_figures(s, ogrenci_adi, hedef_text, now);

@@ -136,19 +136,25 @@ void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
         std::vector<std::string> cizilemeyenler;
         siralama_raporunu_yaz(sayim, simdi, kayit_yolu_genel, fonts.set, cizilemeyenler);
 
+        // A card for every listed student; a blank row (values only where no column is
+        // named) is no student.
+        std::vector<std::string> ogrenciler;
+        if (!liste.empty()) {
+            const std::size_t ad_sutunu = liste.column_index(std::size_t{0});
+            for (std::size_t i = 0; i < liste.size(); ++i)
+                if (!liste.is_blank(i))
+                    ogrenciler.push_back(store::text_form(liste.cell(i, ad_sutunu)));
+        }
         // veriler is read once for the whole batch; every card takes its figures from the
         // class figures. They are worked out only when there is a card to write, so a
         // veriler without the date column fails at the first card, after the ranking.
-        if (!liste.empty()) {
+        if (!ogrenciler.empty()) {
             const SinifVerileri sinif = sinif_verilerini_hesapla(veriler);
             const std::string hedef_text = w.hedef_text();
-            std::vector<std::string> adlar;
-            for (const store::Cell& hucre : liste.column_at(0))
-                adlar.push_back(store::text_form(hucre));
             // Names that differ only in case get cards of their own (store/card_file_name.h).
-            const std::vector<int> siralar = store::karne_sira_numaralari(adlar);
-            for (std::size_t i = 0; i < adlar.size(); ++i) {
-                const std::string& ogrenci_adi = adlar[i];
+            const std::vector<int> siralar = store::karne_sira_numaralari(ogrenciler);
+            for (std::size_t i = 0; i < ogrenciler.size(); ++i) {
+                const std::string& ogrenci_adi = ogrenciler[i];
                 if (karne_olustur(sinif, ogrenci_adi,
                                   store::karne_dosya_yolu(ogrenci_adi, siralar[i]), hedef_text,
                                   fonts.set) != 0)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "store/store_error.h"
 
@@ -46,6 +47,30 @@ const Cell& SheetTable::cell(std::size_t record, std::size_t column) const {
         });
     if (at != far_cells.end() && at->record == record && at->column == column) return at->value;
     return missing;
+}
+
+namespace {
+
+bool holds_value(const Cell& c) {
+    if (is_missing(c)) return false;
+    const auto* text = std::get_if<std::string>(&c);
+    return text == nullptr || !text->empty();
+}
+
+}  // namespace
+
+bool SheetTable::is_blank(std::size_t record) const {
+    const auto named = [&](std::size_t column) {
+        return column < columns.size() && !columns[column].empty();
+    };
+    const auto& held = records[record];
+    for (std::size_t c = 0; c < held.size(); ++c)
+        if (named(c) && holds_value(held[c])) return false;
+    auto at = std::lower_bound(far_cells.begin(), far_cells.end(), record,
+                               [](const FarCell& f, std::size_t r) { return f.record < r; });
+    for (; at != far_cells.end() && at->record == record; ++at)
+        if (named(at->column) && holds_value(at->value)) return false;
+    return true;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// One sheet read as a table: the first row gives the column names, every later row up to the
-// last row that holds a value is a record with one cell per column.
+// One sheet read as a table: the first row gives the column names, every later row that holds
+// a value is a record with one cell per column. Rows without values (styled rows a spreadsheet
+// program leaves behind, gaps) are not kept.
 
 #include <cstddef>
 #include <string>
@@ -27,9 +28,8 @@ struct SheetTable {
 
     std::string sheet_name;            // for failure texts
     std::vector<std::string> columns;  // header texts, column A first ("" for unnamed columns)
-    // Every record with a value holds the same number of cells: one for each of the first
-    // kept_in_record columns up to the last one that is named or holds a value. A record
-    // without any value may hold none.
+    // Every record read from a sheet holds the same number of cells: one for each of the first
+    // kept_in_record columns up to the last one that is named or holds a value.
     // Cells that a record does not hold are missing unless `far_cells` has them.
     std::vector<std::vector<Cell>> records;
     std::vector<FarCell> far_cells;  // ordered by record, then column
@@ -39,6 +39,12 @@ struct SheetTable {
 
     // The cell of a record (0-based) in a column (0-based); missing where nothing is stored.
     const Cell& cell(std::size_t record, std::size_t column) const;
+
+    // Whether a record holds no value (an empty text holds none) in any named column: its
+    // values stand only in columns without a header. Such a row is kept, so that a rewrite of
+    // the sheet keeps its values, but it is neither a student nor a reading record; everything
+    // that counts or lists records skips it.
+    bool is_blank(std::size_t record) const;
 
     // Index of a column by header name or by 0-based position (0 = A); throws StoreError
     // naming the sheet and the column when there is no such column.

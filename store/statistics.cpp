@@ -124,7 +124,8 @@ Tally tally(const std::vector<Cell>& values) {
 Tally tally(const SheetTable& table, std::size_t position) {
     const std::size_t column = table.column_index(position);
     Counter counter;
-    for (std::size_t i = 0; i < table.size(); ++i) counter.add(table.cell(i, column));
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!table.is_blank(i)) counter.add(table.cell(i, column));
     Tally out = counter.take();
     largest_first(out);
     return out;

@@ -20,8 +20,8 @@ using Tally = std::vector<TallyEntry>;
 // Counts each distinct non-missing value; largest count first, ties in order of first
 // appearance.
 Tally tally(const std::vector<Cell>& values);
-// The same over one column of `table`, given by 0-based position, without copying it; throws
-// as column_index does when there is no such column.
+// The same over one column of `table`, given by 0-based position, without copying it; blank
+// records are left out. Throws as column_index does when there is no such column.
 Tally tally(const SheetTable& table, std::size_t position);
 // The same entries ordered by value: texts by Unicode code point, numbers by value.
 Tally tally_by_key(const std::vector<Cell>& values);

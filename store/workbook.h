@@ -36,7 +36,9 @@ class Sheet {
     // Text is always written as text (never a formula or number); an empty text or missing
     // empties the cell; numbers as numbers; a date-time as a date with a date-time format.
     void set_cell(int row, int column, const Cell& value);
-    // Writes values into columns A, B, ... of row last_row() + 1.
+    // Writes values into columns A, B, ... of the row after the last row that holds a value;
+    // styled empty rows after it are filled in. Throws StoreError naming the cell that holds a
+    // value in the sheet's last row when there is no row left.
     void append_row(const std::vector<Cell>& values);
     // Removes rows first_row .. last_row().
     void delete_rows_from(int first_row);

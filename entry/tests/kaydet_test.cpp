@@ -1,5 +1,6 @@
-#include <filesystem>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -277,6 +278,11 @@ TEST_F(KaydetTest, FailuresSaveNothing) {
                  "[('ogrenci_listesi', ['ogrenci_Adi', 'veli_mail']), "
                  "('kitaplar_listesi', ['kitaplar'])]");
          }},
+        {"workbook open in LibreOffice",
+         [](KaydetTest& f) {
+             f.write_template();
+             std::ofstream(std::string(store::ciktilar_dir) + "/.~lock.Orvelin.xlsx#") << ",x;";
+         }},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.label);
@@ -294,6 +300,13 @@ TEST_F(KaydetTest, FailuresSaveNothing) {
         EXPECT_EQ(w_.boxes[0].title, "Hata");
         EXPECT_EQ(w_.boxes[0].text.rfind(prefix, 0), 0u) << w_.boxes[0].text;
         EXPECT_GT(w_.boxes[0].text.size(), prefix.size());
+        if (std::string(failure.label).ends_with("LibreOffice")) {
+            EXPECT_NE(w_.boxes[0].text.find(
+                          "Excel dosyası başka bir programda açık (LibreOffice). Dosyayı kapatıp "
+                          "yeniden deneyin."),
+                      std::string::npos)
+                << w_.boxes[0].text;
+        }
         EXPECT_EQ(std::filesystem::exists(store::file_path), existed);
         EXPECT_EQ(workbook_bytes(), before);
     }

@@ -1,5 +1,7 @@
 #include "reports/chart/figure.h"
 
+#include <algorithm>
+
 #include "reports/chart/panel_drawing.h"
 #include "reports/chart/pen.h"
 #include "reports/chart/style.h"
@@ -53,7 +55,16 @@ void Figure::save(const std::string& path, const pdf::DocumentInfo& info, Page p
     canvas.set_fill(background_);
     canvas.rect(-width_, -height_, 3 * width_, 3 * height_, true, false);
     for (const Panel& p : panels_) {
-        PanelDrawing::draw(pen, *p.axes, {p.box[0], p.box[1], p.box[2], p.box[3]});
+        // Tick labels reach down at most to the title of a panel below, or to the lower edge.
+        double floor = 0;
+        for (const Panel& q : panels_) {
+            if (q.box[3] > p.box[1] || q.box[2] <= p.box[0] || q.box[0] >= p.box[2]) continue;
+            const Axes& below = *q.axes;
+            floor = std::max(floor, q.box[3] + (below.has_title_ ? below.title_style_.pad +
+                                                                       below.title_style_.size
+                                                                 : 0.0));
+        }
+        PanelDrawing::draw(pen, *p.axes, {p.box[0], p.box[1], p.box[2], p.box[3]}, floor);
     }
     if (has_title_) {
         pen.text(width_ / 2, title_top_ * height_, title_, {title_style_.bold, title_style_.size},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/utf8.h"
 #include "reports/chart/style.h"
 #include "reports/chart/ticks.h"
 
@@ -52,9 +53,61 @@ struct Extent {
     }
 };
 
+// `text` cut to at most `room` wide with "…" at its end (never inside a character, no blank
+// before the "…"); "…" alone when not even one character fits.
+std::string cut_to(std::string_view text, double room,
+                   const std::function<double(std::string_view)>& width) {
+    constexpr std::string_view ellipsis = "…";
+    std::vector<std::size_t> ends;  // byte ends of the characters
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const std::size_t n = utf8::decode(text, i, c);
+        i += n == 0 ? 1 : n;
+        ends.push_back(i);
+    }
+    const auto cut = [&](std::size_t characters) {
+        std::string_view kept = text.substr(0, characters == 0 ? 0 : ends[characters - 1]);
+        while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+        return std::string(kept) + std::string(ellipsis);
+    };
+    std::size_t lo = 0, hi = ends.size();  // characters kept: lo fits (or is none), hi does not
+    while (hi - lo > 1) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (width(cut(mid)) <= room)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return cut(lo);
+}
+
 std::string percent_text(double share) { return fixed_text(share * 100, 1) + "%"; }
 
 }  // namespace
+
+std::vector<std::string> turned_labels_in_slots(
+    const std::vector<std::string>& labels, double spacing, double degrees, double text_height,
+    double depth, const std::function<double(std::string_view)>& width) {
+    const double turn = degrees * std::numbers::pi / 180;
+    const double sin_a = std::sin(turn), cos_a = std::cos(turn);
+    // A label of length L reaches down L·sin + height·cos below the top of its box.
+    const double longest = std::max(0.0, (depth - text_height * cos_a) / sin_a);
+    std::vector<std::string> out(labels);
+    std::vector<double> lengths(labels.size());
+    for (std::size_t i = labels.size(); i-- > 0;) {
+        double room = longest;
+        for (std::size_t k = 1; i + k < labels.size(); ++k) {
+            // How much longer than the label k places to the right this one may be before its
+            // upper end runs over it. Ticks so close that even equal labels touch set no bound.
+            const double gap = 2 * (static_cast<double>(k) * spacing - text_height / sin_a) / cos_a;
+            if (gap > longest) break;  // that label and those after it are out of reach
+            if (gap > 0) room = std::min(room, lengths[i + k] + gap);
+        }
+        if (width(out[i]) > room) out[i] = cut_to(labels[i], room, width);
+        lengths[i] = width(out[i]);
+    }
+    return out;
+}
 
 Box best_legend_place(const Box& panel, double w, double h, double edge_gap,
                       const std::vector<Box>& rects, const Points& points,
@@ -83,7 +136,7 @@ Box best_legend_place(const Box& panel, double w, double h, double edge_gap,
     return best;
 }
 
-void PanelDrawing::draw(Pen& pen, const Axes& a, const Box& cell) {
+void PanelDrawing::draw(Pen& pen, const Axes& a, const Box& cell, double floor) {
     pdf::Canvas& c = pen.canvas();
     Box panel = cell;
     if (a.is_pie_) {
@@ -262,6 +315,16 @@ void PanelDrawing::draw(Pen& pen, const Axes& a, const Box& cell) {
     c.set_line_cap(pdf::LineCap::butt);
     const LineStyle tick{style::tick_colour, style::tick_width, false, 1, 0};
     const double label_gap = style::tick_length + style::tick_pad;
+    if (n > 0 && a.x_rotation_ > 0 && a.x_rotation_ < 90) {
+        // Names and titles turned under their bars: each shortened to its slot, the full text
+        // stays in the workbook.
+        c.set_font(style::font, tick_size);
+        const double spacing = std::abs(px(1) - px(0));
+        const double depth = panel.y0 - label_gap - floor - style::label_floor_gap;
+        xlabels = turned_labels_in_slots(xlabels, spacing, a.x_rotation_,
+                                         c.font_ascent() - c.font_descent(), depth,
+                                         [&c](std::string_view t) { return c.text_width(t); });
+    }
     for (std::size_t i = 0; i < xticks.size(); ++i) {
         const double x = px(xticks[i]);
         pen.polyline({{x, panel.y0}, {x, panel.y0 - style::tick_length}}, tick);

@@ -18,9 +18,10 @@ inline constexpr pdf::Rgb frame_colour{0, 0, 0};
 inline constexpr double tick_length = 3.5;  // ticks point outwards
 inline constexpr double tick_width = 0.8;
 inline constexpr pdf::Rgb tick_colour{0, 0, 0};
-inline constexpr double tick_pad = 3.5;      // tick end to its label
-inline constexpr double data_margin = 0.05;  // of the data range on each side of an axis
-inline constexpr int max_ticks = 9;          // at most this many ticks on a value axis
+inline constexpr double tick_pad = 3.5;       // tick end to its label
+inline constexpr double label_floor_gap = 4;  // turned labels to the panel below or the edge
+inline constexpr double data_margin = 0.05;   // of the data range on each side of an axis
+inline constexpr int max_ticks = 9;           // at most this many ticks on a value axis
 inline constexpr pdf::Rgb grid_colour{0xB0 / 255.0, 0xB0 / 255.0, 0xB0 / 255.0};
 inline constexpr double grid_width = 0.8;
 inline constexpr double dash_on = 3.7;  // a dashed line's dash and gap, times its width

@@ -25,6 +25,22 @@ TEST(SheetTable, ColumnsByNameAndByPosition) {
     EXPECT_EQ(t.column_at(0), (std::vector<Cell>{std::string("Momo"), Missing{}}));
 }
 
+TEST(SheetTable, ARecordWithoutAValueInANamedColumnIsBlank) {
+    SheetTable t;
+    t.columns = {"ad", "", "mail", ""};
+    t.records = {{std::string("Ali"), Missing{}, Missing{}},
+                 {Missing{}, Missing{}, std::string("a@b.c")},
+                 {Missing{}, std::string("not"), Missing{}},
+                 {std::string(""), Missing{}, Missing{}},
+                 {},
+                 {Missing{}, Missing{}, Missing{}},
+                 {Missing{}, Missing{}}};
+    // A value kept aside counts by its column too.
+    t.far_cells = {{5, 3, std::string("uzak not")}, {6, 2, 0.0}};
+    const bool blank[] = {false, false, true, true, true, true, false};
+    for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t.is_blank(i), blank[i]) << i;
+}
+
 TEST(SheetTable, MissingColumnNamesSheetAndColumn) {
     const SheetTable t = veriler();
     try {

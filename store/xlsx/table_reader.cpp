@@ -388,9 +388,8 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
     const bool header = header_row_ == 0;
     header_now_ = header;
     row_ = row;
-    // The index this row has as a record, once it is one.
-    record_index_ = header ? 0 : static_cast<std::size_t>(row - header_row_ - 1);
-    const std::size_t record = record_index_;
+    // The index this row has as a record, once it is one: rows without values are none.
+    record_index_ = header ? 0 : table_.records.size();
     const std::size_t far_before = table_.far_cells.size();
     has_value_ = false;
     has_cells_ = false;
@@ -407,8 +406,6 @@ std::size_t TableReader::read_row(std::string_view xml, std::size_t pos, int row
         while (kept_ > 0 && columns[kept_ - 1].empty()) --kept_;
         record_.reserve(kept_);
     } else if (has_value_) {
-        // Rows without values before this one are records without cells.
-        if (table_.records.size() < record) table_.records.resize(record);
         record_.resize(kept_);  // missing cells after the last value
         table_.records.push_back(std::move(record_));
         record_.clear();
@@ -429,7 +426,6 @@ void TableReader::widen_to(std::size_t width) {
 void TableReader::keep(std::size_t kept) {
     std::size_t added = 0;
     for (auto& held : table_.records) {
-        if (held.empty()) continue;  // a row without values stays without cells
         held.resize(kept);
         added += kept - kept_;
     }

@@ -169,6 +169,21 @@ struct RowValues : CellSink {
     int last_column = 0;
 };
 
+// Finds the first cell of a row that holds a value.
+struct FirstValue : CellSink {
+    FirstValue(int row_number, const CellContext& cell_context)
+        : row(row_number), context(cell_context) {}
+    void cell(int column, const CellText& cell, bool) override {
+        if (column_found != 0 || !cell.has_value) return;
+        const Cell value = cell_value(cell, row, column, context);
+        if (is_missing(value) || (is_text(value) && std::get<std::string>(value).empty())) return;
+        column_found = column;
+    }
+    int row;
+    const CellContext& context;
+    int column_found = 0;
+};
+
 struct NoCells : CellSink {
     void cell(int, const CellText&, bool) override {}
 };
@@ -177,22 +192,48 @@ struct NoCells : CellSink {
 
 Worksheet::~Worksheet() = default;
 
-std::vector<Cell> Worksheet::row_values(const Row& row, int max_column, int* last_column) const {
+void Worksheet::read_row_cells(const Row& row, CellSink& sink) const {
     const std::string text = row.node ? xlsx::serialize(row.node) : std::string();
     try {
-        CellContext context;
-        context.shared_strings = &services_.shared_strings();
-        context.styles = &services_.styles();
-        context.date1904 = services_.date1904();
-        RowValues sink(row.number, max_column, context);
         read_row_text(*reader_, row.node ? std::string_view(text) : row.raw, row.number, sink);
-        if (last_column != nullptr) *last_column = sink.last_column;
-        return std::move(sink.values);
     } catch (const XmlSyntaxError& e) {
         fail(xml_error_text(e, row_offset(row)));
     } catch (const SheetDataError& e) {
         fail(e.what());
     }
+}
+
+namespace {
+
+CellContext context_of(SheetServices& services) {
+    CellContext context;
+    context.shared_strings = &services.shared_strings();
+    context.styles = &services.styles();
+    context.date1904 = services.date1904();
+    return context;
+}
+
+}  // namespace
+
+std::vector<Cell> Worksheet::row_values(const Row& row, int max_column, int* last_column) const {
+    const CellContext context = context_of(services_);
+    RowValues sink(row.number, max_column, context);
+    read_row_cells(row, sink);
+    if (last_column != nullptr) *last_column = sink.last_column;
+    return std::move(sink.values);
+}
+
+int Worksheet::first_value_column(const Row& row) const {
+    const CellContext context = context_of(services_);
+    FirstValue sink(row.number, context);
+    read_row_cells(row, sink);
+    return sink.column_found;
+}
+
+int Worksheet::last_value_row() const {
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
+        if (it->has_cells && first_value_column(*it) != 0) return it->number;
+    return 0;
 }
 
 int Worksheet::last_row() const {
@@ -380,8 +421,14 @@ void Worksheet::set_cell(int row, int column, const Cell& value) {
 }
 
 void Worksheet::append_row(const std::vector<Cell>& values) {
-    const int row = last_row() + 1;
-    if (row > max_rows) throw StoreError("'" + name_ + "' sayfası dolu: " + services_.file());
+    // After the last value: rows a spreadsheet program left styled but empty are filled in.
+    const int last = last_value_row();
+    if (last >= max_rows) {
+        const int column = first_value_column(*find_row(last));
+        throw StoreError("'" + name_ + "' sayfası dolu: son satırdaki " + cell_ref(last, column) +
+                         " hücresinde bir değer var, yeni satır eklenemiyor: " + services_.file());
+    }
+    const int row = last + 1;
     if (values.size() > static_cast<std::size_t>(max_columns))
         throw StoreError("'" + name_ + "' sayfasına yazılacak satır çok uzun: " + services_.file());
     for (const Cell& value : values) check_cell_length(value, name_, services_.file());

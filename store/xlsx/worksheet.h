@@ -19,6 +19,7 @@ namespace orvelin::store::xlsx {
 class StyleSheet;
 class SharedStrings;
 class RowReader;
+class CellSink;
 
 // What a sheet needs from its workbook.
 class SheetServices {
@@ -43,6 +44,9 @@ class Worksheet {
 
     const std::string& name() const { return name_; }
     int last_row() const;
+    // The last row that holds a value (an empty text holds none), 0 when none does; styled
+    // rows and cells without values after it do not count.
+    int last_value_row() const;
     int last_column() const;
     Cell cell(int row, int column) const;
     std::vector<Cell> column_values(int column) const;
@@ -78,6 +82,10 @@ class Worksheet {
     // The values of a row's cells up to `max_column`; sets `*last_column` to the column of the
     // row's last cell.
     std::vector<Cell> row_values(const Row& row, int max_column, int* last_column = nullptr) const;
+    // The column of the first cell of `row` that holds a value; 0 when none does.
+    int first_value_column(const Row& row) const;
+    // Hands the cells of `row` to `sink`; throws StoreError for a damaged row.
+    void read_row_cells(const Row& row, CellSink& sink) const;
     // Where an untouched row starts within the sheet's text (0 once touched).
     std::size_t row_offset(const Row& row) const {
         return row.node ? 0 : static_cast<std::size_t>(row.raw.data() - xml_.data());

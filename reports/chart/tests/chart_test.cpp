@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "reports/chart/figure.h"
 #include "reports/chart/panel_drawing.h"
@@ -343,6 +347,63 @@ TEST_F(ChartTest, TextTheFontLacksAndValuesThatAreNotNumbersStillMakeAPage) {
         EXPECT_NE(nothing.find(tick), std::string::npos) << nothing;
     }
     EXPECT_EQ(run_command("qpdf --check eksik.pdf").status, 0);
+}
+
+// Turned labels centred on their ticks, as bands of the text's height: shortened to their slots,
+// no two meet (unless their ticks are so close that even equal labels would) and none reaches
+// deeper than the room below the panel.
+TEST(TurnedLabels, ShortenedLabelsMeetNoNeighbourAndStayAboveTheFloor) {
+    const auto width = [](std::string_view t) {
+        double w = 0;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if ((static_cast<unsigned char>(t[i]) & 0xC0) != 0x80) w += 4;  // 4 pt a character
+        return w;
+    };
+    const std::string long_title(86, 'k'), name = "Ayşe Yılmaz", short_name = "Ali";
+    const double height = 9, depth = 100;
+    const struct {
+        double spacing, degrees;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {47, 45, {name, long_title, short_name, long_title, name}},
+        {47, 30, {long_title, short_name, long_title, long_title, short_name}},
+        {12, 45, std::vector<std::string>(20, name)},  // dense: equal names stay whole
+        {14, 45, {long_title, name, short_name, name, long_title, short_name, name, name}},
+        {120, 45, {long_title, short_name}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.spacing << " pt apart, " << c.degrees << " degrees");
+        const auto out =
+            chart::turned_labels_in_slots(c.labels, c.spacing, c.degrees, height, depth, width);
+        ASSERT_EQ(out.size(), c.labels.size());
+        const double a = c.degrees * std::numbers::pi / 180;
+        const double ux = std::cos(a), uy = std::sin(a);
+        std::vector<std::array<double, 3>> bands;  // centre x, centre y, length
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double length = width(out[i]);
+            if (out[i] != c.labels[i]) {
+                EXPECT_TRUE(out[i].ends_with("…")) << out[i];
+                EXPECT_TRUE(c.labels[i].starts_with(out[i].substr(0, out[i].size() - 3)));
+            }
+            const double reach = length * uy + height * ux;
+            EXPECT_LE(reach, depth + 1e-9) << out[i];
+            bands.push_back({static_cast<double>(i) * c.spacing, -reach / 2, length});
+        }
+        if (c.labels == std::vector<std::string>(20, name)) {
+            EXPECT_EQ(out, c.labels);
+        }
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            for (std::size_t j = i + 1; j < bands.size(); ++j) {
+                // Ticks this close meet whatever the labels' lengths.
+                if (static_cast<double>(j - i) * c.spacing * uy < height) continue;
+                const double dx = bands[j][0] - bands[i][0], dy = bands[j][1] - bands[i][1];
+                const double across = std::abs(-uy * dx + ux * dy);
+                const double along = std::abs(ux * dx + uy * dy);
+                EXPECT_TRUE(across >= height - 1e-9 || along >= (bands[i][2] + bands[j][2]) / 2)
+                    << out[i] << " meets " << out[j];
+            }
+        }
+    }
 }
 
 }  // namespace

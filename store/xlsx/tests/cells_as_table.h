@@ -1,7 +1,7 @@
 #pragma once
 // A sheet as the edit path's cell reader sees it, shaped as a table must be: header row 1 and
-// records below; an empty text holds no value, rows without values at the end are no records,
-// and a value right of the last column name widens the table by an unnamed column. The quick
+// records below; an empty text holds no value, rows without values are no records, and a value
+// right of the last column name widens the table by an unnamed column. The quick
 // table reader must give exactly this (tests and the workbook fuzzer compare the two).
 
 #include <algorithm>
@@ -31,8 +31,9 @@ inline SheetTable cells_as_table(const Sheet& sheet) {
         }
     }
     for (auto& row : rows) row.resize(width, Missing{});
-    while (!rows.empty() && std::none_of(rows.back().begin(), rows.back().end(), holds_value))
-        rows.pop_back();
+    std::erase_if(rows, [&](const std::vector<Cell>& row) {
+        return std::none_of(row.begin(), row.end(), holds_value);
+    });
     table.columns.resize(width);
     table.records = std::move(rows);
     return table;

@@ -77,18 +77,19 @@ TEST(HostileInput, FarCoordinatesCostWhatTheFileHolds) {
     TempDir dir;
     const auto path = dir / "book.xlsx";
 
-    // One value in the last cell of the sheet: a million records without cells, one kept aside.
+    // One value in the last cell of the sheet: the rows between are no records, and the one
+    // value is kept aside in a blank record (no named column holds a value).
     test::write_zip(path, book(header + record_row(2) + "<row r=\"1048576\">" +
                                    text_cell("XFD1048576", "son") + "</row>",
                                ""));
     SheetTable table = read_sheet_table(path, "veriler");
-    ASSERT_EQ(table.size(), 1048575u);
+    ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table.columns.size(), 16384u);
     EXPECT_EQ(table.records[0].size(), 3u);
-    EXPECT_TRUE(table.records[1].empty());
-    EXPECT_EQ(table.cell(1048574, 16383), Cell(std::string("son")));
-    EXPECT_EQ(table.cell(1048574, 0), Cell(Missing{}));
-    EXPECT_EQ(table.cell(5, 2), Cell(Missing{}));
+    EXPECT_FALSE(table.is_blank(0));
+    EXPECT_TRUE(table.is_blank(1));
+    EXPECT_EQ(table.cell(1, 16383), Cell(std::string("son")));
+    EXPECT_EQ(table.cell(1, 0), Cell(Missing{}));
     EXPECT_EQ(table.column_at(16383).back(), Cell(std::string("son")));
 
     // A note typed in column XFD of a 1,000-record log, and a name in XFD1: the records keep

@@ -103,7 +103,7 @@ class EntryTyping : public WorkingFolderTest {
 // The four sequences and the other forms, each typed into the field showing
 // 14.12.2026 on 14 December 2026, then "💾 Kaydet".
 TEST_F(EntryTyping, TheTypedDateIsTheDateStored) {
-    store::set_clock_for_testing([] { return store::DateTime{2026, 12, 14, 9, 0, 0}; });
+    orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 12, 14, 9, 0, 0}; });
     open_window();
     auto* cal = find<DateField>("cal");
     EXPECT_EQ(cal->text(), QStringLiteral("14.12.2026"));

@@ -13,6 +13,26 @@
 
 namespace orvelin::store::xlsx {
 
+namespace {
+
+// True when a stored text is longer than a cell holds. Short texts are passed by their size
+// alone, and a long one is counted only up to the bound.
+bool too_long(std::string_view stored) {
+    return stored.size() > max_cell_characters &&
+           stored_text_units(stored, max_cell_characters) > max_cell_characters;
+}
+
+std::string too_long_text(int row, int column) {
+    return cell_ref(row, column) + " hücresindeki değer çok uzun (bir hücre en çok " +
+           std::to_string(max_cell_characters) + " karakter alır)";
+}
+
+}  // namespace
+
+void check_cell_text(std::string_view stored, int row, int column) {
+    if (too_long(stored)) throw SheetDataError(too_long_text(row, column));
+}
+
 SharedStrings parse_shared_strings(std::string_view xml, const std::string& part,
                                    const std::string& file) {
     const auto fail = [&](const std::string& what) {
@@ -58,14 +78,20 @@ SharedStrings parse_shared_strings(std::string_view xml, const std::string& part
                 if (xml.compare(pos, plain_open.size(), plain_open) == 0 && lt != npos &&
                     xml.compare(lt, plain_close.size(), plain_close) == 0 &&
                     xml.substr(pos, lt - pos).find_first_of("&\r_") == npos) {
-                    strings.push_back(
-                        xml.substr(pos + plain_open.size(), lt - pos - plain_open.size()));
+                    const std::string_view item =
+                        xml.substr(pos + plain_open.size(), lt - pos - plain_open.size());
+                    if (too_long(item))
+                        strings.push_too_long();
+                    else
+                        strings.push_back(item);
                     pos = lt + plain_close.size();
                     continue;
                 }
                 read_inline_string(xml, pos, names, text);
             }
-            if (text.find("_x") == std::string::npos) {
+            if (too_long(text)) {
+                strings.push_too_long();
+            } else if (text.find("_x") == std::string::npos) {
                 strings.push_back(text);
             } else {
                 strings.push_back(unescape_ooxml_text(text));
@@ -81,6 +107,7 @@ Cell cell_value(const CellText& cell, int row, int column, const CellContext& co
     if (!cell.has_value) return Missing{};
     const std::string_view type = cell.type;
     const std::string_view text = cell.text;
+    check_cell_text(text, row, column);
     if (type == "s") {
         const SharedStrings* strings = context.shared_strings;
         if (strings == nullptr && context.load_shared_strings)
@@ -92,6 +119,7 @@ Cell cell_value(const CellText& cell, int row, int column, const CellContext& co
             throw SheetDataError(cell_ref(row, column) +
                                  " hücresi olmayan bir paylaşılan metne başvuruyor (" +
                                  std::string(text) + ")");
+        if (strings->too_long(index)) throw SheetDataError(too_long_text(row, column));
         return std::string((*strings)[index]);
     }
     if (type == "inlineStr" || type == "str") return unescape_ooxml_text(text);

@@ -358,6 +358,7 @@ std::size_t RowReader::read_cells(std::string_view xml, std::size_t pos, int row
 void TableReader::cell(int column, const CellText& cell, bool special) {
     has_cells_ = true;
     if (!cell.has_value) return;
+    check_cell_text(cell.text, row_, column);
     if (plain_text(cell, special)) {
         // Text as this program writes it: no conversion, straight into its place. An empty
         // text holds no value, like an empty cell.

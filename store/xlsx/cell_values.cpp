@@ -54,14 +54,14 @@ SharedStrings parse_shared_strings(std::string_view xml, const std::string& part
             if (tag.kind == XmlTag::Kind::cdata || tag.kind == XmlTag::Kind::other) continue;
             if (!in_root) {
                 if (tag.kind == XmlTag::Kind::empty) return strings;  // no strings at all
-                if (tag.kind != XmlTag::Kind::start) throw XmlSyntaxError("no root element", 0);
+                if (tag.kind != XmlTag::Kind::start) throw XmlSyntaxError("kök öğe yok", 0);
                 in_root = true;
                 continue;
             }
             if (tag.kind == XmlTag::Kind::end) {
                 if (next_tag(xml, pos, tag) &&
                     (tag.kind != XmlTag::Kind::other && tag.kind != XmlTag::Kind::cdata))
-                    throw XmlSyntaxError("second root element", tag.begin);
+                    throw XmlSyntaxError("ikinci kök öğe", tag.begin);
                 return strings;
             }
             if (tag.name != si) {
@@ -97,7 +97,7 @@ SharedStrings parse_shared_strings(std::string_view xml, const std::string& part
                 strings.push_back(unescape_ooxml_text(text));
             }
         }
-        throw XmlSyntaxError("unclosed element", xml.size());
+        throw XmlSyntaxError("kapanmamış öğe", xml.size());
     } catch (const XmlSyntaxError& e) {
         throw fail(xml_error_text(e));
     }

@@ -29,6 +29,13 @@ std::string too_long_text(int row, int column) {
 
 }  // namespace
 
+void TextBudget::spend(std::size_t bytes) {
+    used_ += bytes;
+    if (used_ > max_read_text_bytes)
+        throw SheetDataError("sayfadaki metinler okunabilecek en çok " +
+                             std::to_string(max_read_text_bytes >> 20) + " MB'ı aşıyor");
+}
+
 void check_cell_text(std::string_view stored, int row, int column) {
     if (too_long(stored)) throw SheetDataError(too_long_text(row, column));
 }

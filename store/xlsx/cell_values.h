@@ -43,6 +43,18 @@ class SharedStrings {
     std::vector<std::size_t> too_long_;  // indexes, in order
 };
 
+// Counts the text one read of a sheet hands out; throws SheetDataError past the bound.
+class TextBudget {
+  public:
+    void spend(std::size_t bytes);
+    void spend(const Cell& value) {
+        if (const auto* text = std::get_if<std::string>(&value)) spend(text->size());
+    }
+
+  private:
+    std::size_t used_ = 0;
+};
+
 // Throws SheetDataError naming the cell when `stored` (a cell's text as stored) is longer than a
 // cell holds.
 void check_cell_text(std::string_view stored, int row, int column);

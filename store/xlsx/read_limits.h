@@ -17,6 +17,9 @@ constexpr std::size_t max_tree_part_bytes = 4u << 20;
 // cut the rest: a longer text is refused before anything is written, and a cell that holds one
 // is refused when read (it would cost the window seconds and hundreds of megabytes).
 inline constexpr std::size_t max_cell_characters = 32767;
+// Bytes of text one read of a sheet hands out. One shared string is stored once but copied into
+// every cell that uses it: a 100 KB file can name a 32,767-character string 20,000 times.
+constexpr std::size_t max_read_text_bytes = 64u << 20;
 constexpr std::size_t max_shared_strings = 2'000'000;
 // Cells kept in one table; a value kept aside (far right of the names) counts as two.
 constexpr std::size_t max_table_cells = 2'000'000;

@@ -363,6 +363,7 @@ void TableReader::cell(int column, const CellText& cell, bool special) {
         // Text as this program writes it: no conversion, straight into its place. An empty
         // text holds no value, like an empty cell.
         if (cell.text.empty()) return;
+        texts_.spend(cell.text.size());
         if (header_now_) {
             auto& columns = table_.columns;
             if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
@@ -375,6 +376,7 @@ void TableReader::cell(int column, const CellText& cell, bool special) {
     }
     Cell value = cell_value(cell, row_, column, context_);
     if (is_missing(value)) return;
+    texts_.spend(value);
     if (const auto* text = std::get_if<std::string>(&value); text && text->empty()) return;
     if (header_now_) {
         auto& columns = table_.columns;

@@ -149,9 +149,16 @@ TEST(HostileInput, SharedStringsAndCellsAreBounded) {
     cells_past_bound += "</row>";
     for (std::size_t r = 0; r <= xlsx::max_table_cells / 8; ++r)  // one record too many
         cells_past_bound += "<row><c><v>1</v></c></row>";
+    std::string long_string_everywhere = header;  // 2,100 copies of 32,767 characters
+    for (int r = 2; r <= 2101; ++r)
+        long_string_everywhere += "<row r=\"" + std::to_string(r) + "\"><c r=\"B" +
+                                  std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
     const Case cases[] = {
         {"one string more", header + uses_last_string, strings + "<si/>",
          "en çok 2000000 paylaşılan metin"},
+        {"a long string in many cells", long_string_everywhere,
+         "<si><t>" + std::string(xlsx::max_cell_characters, 'a') + "</t></si>",
+         "sayfadaki metinler okunabilecek en çok 64 MB'ı aşıyor"},
         {"20 million empty strings", header + uses_last_string, std::string(20'000'000 * 5, ' '),
          "çok büyük"},
         {"a cell more than a table keeps", cells_past_bound, "", "2000000 hücreden fazlasını"},
@@ -169,6 +176,18 @@ TEST(HostileInput, SharedStringsAndCellsAreBounded) {
         const std::string failure = read_failure(path);
         EXPECT_NE(failure.find(c.expected), std::string::npos) << failure;
         EXPECT_NE(failure.find(path.string()), std::string::npos) << failure;
+    }
+
+    // The edit path reading the column of names counts the text it hands out too.
+    test::write_zip(path,
+                    book(long_string_everywhere,
+                         "<si><t>" + std::string(xlsx::max_cell_characters, 'a') + "</t></si>"));
+    Workbook edited = Workbook::load(path);
+    try {
+        (void)edited.sheet("veriler").column_values(2);
+        ADD_FAILURE() << "the column was read whole";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("en çok 64 MB"), std::string::npos) << e.what();
     }
 }
 

@@ -53,6 +53,10 @@ std::string_view cause_words(FailureCause cause) {
 std::string system_error_text(const std::error_code& error) {
     const std::string_view words = cause_words(failure_cause(error));
     if (!words.empty()) return std::string(words);
+    // Causes that need no handling of their own but still reach the teacher's box.
+    if (error == std::errc::too_many_symbolic_link_levels)
+        return "sembolik bağlantılar bir döngü oluşturuyor";
+    if (error == std::errc::filename_too_long) return "dosya adı ya da yolu çok uzun";
     return "sistem hatası (" + error.message() + ")";
 }
 

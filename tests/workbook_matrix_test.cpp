@@ -1,7 +1,8 @@
 // Every command that writes the workbook, on a workbook last saved by each program a teacher's
 // file may come from: this program's template, openpyxl, LibreOffice and a file in the shape a
-// recent Excel writes. After each, every XML part passes a namespace-aware parser, openpyxl
-// loads the file, LibreOffice reads the expected cells, and so does our own reader.
+// recent Excel writes. After each, the package is consistent, every XML part passes a
+// namespace-aware parser, openpyxl loads the file, LibreOffice reads the expected cells, and so
+// does our own reader.
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,7 @@ TEST_F(WorkbookMatrix, EveryCommandOnEverySourceLeavesAWorkbookEveryReaderReads)
             EXPECT_EQ(boxes.find("Hata"), std::string::npos) << boxes;
 
             const fs::path written = folder / store::file_path;
+            EXPECT_EQ(python({script("check_package.py"), written.string()}).output, "OK\n");
             for (const auto& [sheet, rows] : command.expected) {
                 const store::SheetTable table = store::read_sheet_table(written, sheet);
                 Rows got = {std::vector<std::string>(table.columns)};

@@ -13,6 +13,33 @@
 
 namespace orvelin::store::xlsx {
 
+namespace {
+
+// True when a stored text is longer than a cell holds. Short texts are passed by their size
+// alone, and a long one is counted only up to the bound.
+bool too_long(std::string_view stored) {
+    return stored.size() > max_cell_characters &&
+           stored_text_units(stored, max_cell_characters) > max_cell_characters;
+}
+
+std::string too_long_text(int row, int column) {
+    return cell_ref(row, column) + " hücresindeki değer çok uzun (bir hücre en çok " +
+           std::to_string(max_cell_characters) + " karakter alır)";
+}
+
+}  // namespace
+
+void TextBudget::spend(std::size_t bytes) {
+    used_ += bytes;
+    if (used_ > max_read_text_bytes)
+        throw SheetDataError("sayfadaki metinler okunabilecek en çok " +
+                             std::to_string(max_read_text_bytes >> 20) + " MB'ı aşıyor");
+}
+
+void check_cell_text(std::string_view stored, int row, int column) {
+    if (too_long(stored)) throw SheetDataError(too_long_text(row, column));
+}
+
 SharedStrings parse_shared_strings(std::string_view xml, const std::string& part,
                                    const std::string& file) {
     const auto fail = [&](const std::string& what) {
@@ -34,14 +61,14 @@ SharedStrings parse_shared_strings(std::string_view xml, const std::string& part
             if (tag.kind == XmlTag::Kind::cdata || tag.kind == XmlTag::Kind::other) continue;
             if (!in_root) {
                 if (tag.kind == XmlTag::Kind::empty) return strings;  // no strings at all
-                if (tag.kind != XmlTag::Kind::start) throw XmlSyntaxError("no root element", 0);
+                if (tag.kind != XmlTag::Kind::start) throw XmlSyntaxError("kök öğe yok", 0);
                 in_root = true;
                 continue;
             }
             if (tag.kind == XmlTag::Kind::end) {
                 if (next_tag(xml, pos, tag) &&
                     (tag.kind != XmlTag::Kind::other && tag.kind != XmlTag::Kind::cdata))
-                    throw XmlSyntaxError("second root element", tag.begin);
+                    throw XmlSyntaxError("ikinci kök öğe", tag.begin);
                 return strings;
             }
             if (tag.name != si) {
@@ -58,20 +85,26 @@ SharedStrings parse_shared_strings(std::string_view xml, const std::string& part
                 if (xml.compare(pos, plain_open.size(), plain_open) == 0 && lt != npos &&
                     xml.compare(lt, plain_close.size(), plain_close) == 0 &&
                     xml.substr(pos, lt - pos).find_first_of("&\r_") == npos) {
-                    strings.push_back(
-                        xml.substr(pos + plain_open.size(), lt - pos - plain_open.size()));
+                    const std::string_view item =
+                        xml.substr(pos + plain_open.size(), lt - pos - plain_open.size());
+                    if (too_long(item))
+                        strings.push_too_long();
+                    else
+                        strings.push_back(item);
                     pos = lt + plain_close.size();
                     continue;
                 }
                 read_inline_string(xml, pos, names, text);
             }
-            if (text.find("_x") == std::string::npos) {
+            if (too_long(text)) {
+                strings.push_too_long();
+            } else if (text.find("_x") == std::string::npos) {
                 strings.push_back(text);
             } else {
                 strings.push_back(unescape_ooxml_text(text));
             }
         }
-        throw XmlSyntaxError("unclosed element", xml.size());
+        throw XmlSyntaxError("kapanmamış öğe", xml.size());
     } catch (const XmlSyntaxError& e) {
         throw fail(xml_error_text(e));
     }
@@ -81,6 +114,7 @@ Cell cell_value(const CellText& cell, int row, int column, const CellContext& co
     if (!cell.has_value) return Missing{};
     const std::string_view type = cell.type;
     const std::string_view text = cell.text;
+    check_cell_text(text, row, column);
     if (type == "s") {
         const SharedStrings* strings = context.shared_strings;
         if (strings == nullptr && context.load_shared_strings)
@@ -92,6 +126,7 @@ Cell cell_value(const CellText& cell, int row, int column, const CellContext& co
             throw SheetDataError(cell_ref(row, column) +
                                  " hücresi olmayan bir paylaşılan metne başvuruyor (" +
                                  std::string(text) + ")");
+        if (strings->too_long(index)) throw SheetDataError(too_long_text(row, column));
         return std::string((*strings)[index]);
     }
     if (type == "inlineStr" || type == "str") return unescape_ooxml_text(text);

@@ -1,6 +1,7 @@
 #pragma once
 // Turning the raw cells of a sheet into values: shared and inline strings, numbers, dates.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,11 +28,36 @@ class SharedStrings {
         text_.append(s);
         ends_.push_back(static_cast<std::uint32_t>(text_.size()));
     }
+    // A string longer than a cell holds: not kept, refused by the cell that uses it.
+    void push_too_long() {
+        too_long_.push_back(ends_.size());
+        push_back({});
+    }
+    bool too_long(std::size_t i) const {
+        return std::binary_search(too_long_.begin(), too_long_.end(), i);
+    }
 
   private:
     std::string text_;
-    std::vector<std::uint32_t> ends_;  // the part is far smaller than 4 GB (read_limits.h)
+    std::vector<std::uint32_t> ends_;    // the part is far smaller than 4 GB (read_limits.h)
+    std::vector<std::size_t> too_long_;  // indexes, in order
 };
+
+// Counts the text one read of a sheet hands out; throws SheetDataError past the bound.
+class TextBudget {
+  public:
+    void spend(std::size_t bytes);
+    void spend(const Cell& value) {
+        if (const auto* text = std::get_if<std::string>(&value)) spend(text->size());
+    }
+
+  private:
+    std::size_t used_ = 0;
+};
+
+// Throws SheetDataError naming the cell when `stored` (a cell's text as stored) is longer than a
+// cell holds.
+void check_cell_text(std::string_view stored, int row, int column);
 
 // The strings of a shared-string part, rich-text runs joined and phonetic runs left out;
 // throws StoreError naming the part and `file` when it is malformed or names more strings than

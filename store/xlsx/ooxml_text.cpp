@@ -89,6 +89,21 @@ std::string unescape_ooxml_text(std::string_view text) {
     return out;
 }
 
+std::size_t stored_text_units(std::string_view stored, std::size_t limit) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < stored.size() && units <= limit;) {
+        unsigned unit = 0;
+        if (escape_at(stored, i, unit) != 0) {
+            ++units;
+            i += 7;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(stored[i++]);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;  // four bytes: a surrogate pair
+    }
+    return units;
+}
+
 void append_xml_escaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {

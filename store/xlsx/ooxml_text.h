@@ -14,6 +14,11 @@ std::string escape_ooxml_text(std::string_view text);
 // Turns every _xHHHH_ back into its character (UTF-16 pairs joined).
 std::string unescape_ooxml_text(std::string_view text);
 
+// The length of a text as stored in UTF-16 units, the way spreadsheet programs count a cell's
+// characters: each _xHHHH_ counts as the one unit it stands for. Counting stops once past
+// `limit`.
+std::size_t stored_text_units(std::string_view stored, std::size_t limit);
+
 // Appends `text` to `out` escaped for XML character data or a double-quoted attribute.
 void append_xml_escaped(std::string& out, std::string_view text);
 

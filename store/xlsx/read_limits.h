@@ -13,6 +13,13 @@ constexpr std::uint64_t max_unpacked_bytes = 64ull << 20;  // all parts of one r
 // A part read as a whole tree (workbook, relationships, styles, a sheet's frame around its rows)
 // costs up to ten times its size; these parts are a few kilobytes in any real workbook.
 constexpr std::size_t max_tree_part_bytes = 4u << 20;
+// Spreadsheet programs keep at most this many characters (UTF-16 units) in a cell and silently
+// cut the rest: a longer text is refused before anything is written, and a cell that holds one
+// is refused when read (it would cost the window seconds and hundreds of megabytes).
+inline constexpr std::size_t max_cell_characters = 32767;
+// Bytes of text one read of a sheet hands out. One shared string is stored once but copied into
+// every cell that uses it: a 100 KB file can name a 32,767-character string 20,000 times.
+constexpr std::size_t max_read_text_bytes = 64u << 20;
 constexpr std::size_t max_shared_strings = 2'000'000;
 // Cells kept in one table; a value kept aside (far right of the names) counts as two.
 constexpr std::size_t max_table_cells = 2'000'000;

@@ -13,11 +13,11 @@ void skip_element(std::string_view xml, std::size_t& pos, std::string_view name)
     while (next_tag(xml, pos, tag)) {
         if (tag.kind == XmlTag::Kind::start) open.push_back(tag.name);
         if (tag.kind != XmlTag::Kind::end) continue;
-        if (open.back() != tag.name) throw XmlSyntaxError("mismatched end tag", tag.begin);
+        if (open.back() != tag.name) throw XmlSyntaxError("uyuşmayan kapanış etiketi", tag.begin);
         open.pop_back();
         if (open.empty()) return;
     }
-    throw XmlSyntaxError("unclosed element", pos);
+    throw XmlSyntaxError("kapanmamış öğe", pos);
 }
 
 namespace {
@@ -46,7 +46,8 @@ void read_leaf_text(std::string_view xml, std::size_t& pos, std::string_view nam
                 break;
             case XmlTag::Kind::end:
                 if (depth-- == 0) {
-                    if (tag.name != name) throw XmlSyntaxError("mismatched end tag", tag.begin);
+                    if (tag.name != name)
+                        throw XmlSyntaxError("uyuşmayan kapanış etiketi", tag.begin);
                     return;
                 }
                 break;
@@ -54,7 +55,7 @@ void read_leaf_text(std::string_view xml, std::size_t& pos, std::string_view nam
                 break;
         }
     }
-    throw XmlSyntaxError("unclosed element", pos);
+    throw XmlSyntaxError("kapanmamış öğe", pos);
 }
 
 // Finds the end of a row whose start tag ends at `pos`. Only '<' can open markup, and it cannot
@@ -64,24 +65,25 @@ std::size_t find_row_end(std::string_view xml, std::size_t pos, const std::strin
                          const std::string& cell_name, bool& has_cells) {
     while (true) {
         const auto lt = xml.find('<', pos);
-        if (lt == std::string_view::npos) throw XmlSyntaxError("unclosed row", pos);
+        if (lt == std::string_view::npos) throw XmlSyntaxError("kapanmamış satır", pos);
         const std::string_view rest = xml.substr(lt);
         if (rest.starts_with("<!--")) {
             pos = xml.find("-->", lt + 4);
-            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated comment", lt);
+            if (pos == std::string_view::npos) throw XmlSyntaxError("kapanmamış yorum", lt);
             pos += 3;
         } else if (rest.starts_with("<![CDATA[")) {
             pos = xml.find("]]>", lt + 9);
-            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated CDATA", lt);
+            if (pos == std::string_view::npos) throw XmlSyntaxError("kapanmamış CDATA bölümü", lt);
             pos += 3;
         } else if (rest.starts_with("<?")) {
             pos = xml.find("?>", lt + 2);
-            if (pos == std::string_view::npos) throw XmlSyntaxError("unterminated instruction", lt);
+            if (pos == std::string_view::npos)
+                throw XmlSyntaxError("kapanmamış işlem talimatı", lt);
             pos += 2;
         } else if (rest.size() > 1 && rest[1] == '/') {
             if (rest.substr(2, row_name.size()) == row_name) {
                 const auto gt = xml.find('>', lt);
-                if (gt == std::string_view::npos) throw XmlSyntaxError("unterminated tag", lt);
+                if (gt == std::string_view::npos) throw XmlSyntaxError("kapanmamış etiket", lt);
                 const std::string_view between =
                     xml.substr(lt + 2 + row_name.size(), gt - lt - 2 - row_name.size());
                 if (between.find_first_not_of(" \t\r\n") == std::string_view::npos) return gt + 1;
@@ -125,7 +127,7 @@ void read_inline_string(std::string_view xml, std::size_t& pos, const CellNames&
             skip_element(xml, pos, tag.name);
         }
     }
-    throw XmlSyntaxError("unclosed element", pos);
+    throw XmlSyntaxError("kapanmamış öğe", pos);
 }
 
 std::string worksheet_prefix(std::string_view xml) {
@@ -138,7 +140,7 @@ std::string worksheet_prefix(std::string_view xml) {
                                                    : std::string(tag.name.substr(0, colon + 1));
         }
     }
-    throw XmlSyntaxError("no root element", 0);
+    throw XmlSyntaxError("kök öğe yok", 0);
 }
 
 int RowOrder::next(const std::optional<std::string_view>& r) {
@@ -172,7 +174,7 @@ WorksheetLayout scan_worksheet(std::string_view xml,
                 const bool empty = tag.kind == XmlTag::Kind::empty;
                 if (depth == 0) {
                     if (!layout.root_name.empty())
-                        throw XmlSyntaxError("second root element", tag.begin);
+                        throw XmlSyntaxError("ikinci kök öğe", tag.begin);
                     const auto colon = tag.name.find(':');
                     if (colon != std::string_view::npos)
                         layout.prefix = std::string(tag.name.substr(0, colon + 1));
@@ -204,7 +206,7 @@ WorksheetLayout scan_worksheet(std::string_view xml,
             }
             case XmlTag::Kind::end:
                 if (open.empty() || open.back() != tag.name)
-                    throw XmlSyntaxError("mismatched end tag", tag.begin);
+                    throw XmlSyntaxError("uyuşmayan kapanış etiketi", tag.begin);
                 open.pop_back();
                 if (in_data && open.size() == 1) {
                     layout.data_end = tag.end;
@@ -217,7 +219,7 @@ WorksheetLayout scan_worksheet(std::string_view xml,
         }
     }
     if (!open.empty() || layout.root_name.empty())
-        throw XmlSyntaxError("unclosed element", xml.size());
+        throw XmlSyntaxError("kapanmamış öğe", xml.size());
     return layout;
 }
 
@@ -260,7 +262,7 @@ std::size_t read_cell_body(std::string_view xml, std::size_t pos, const CellName
     XmlTag tag;
     while (next_tag(xml, pos, tag)) {
         if (tag.kind == XmlTag::Kind::end) {
-            if (tag.name != names.c) throw XmlSyntaxError("mismatched end tag", tag.begin);
+            if (tag.name != names.c) throw XmlSyntaxError("uyuşmayan kapanış etiketi", tag.begin);
             return pos;
         }
         if (tag.kind == XmlTag::Kind::empty) {
@@ -279,7 +281,7 @@ std::size_t read_cell_body(std::string_view xml, std::size_t pos, const CellName
             skip_element(xml, pos, tag.name);
         }
     }
-    throw XmlSyntaxError("unclosed cell", pos);
+    throw XmlSyntaxError("kapanmamış hücre", pos);
 }
 
 }  // namespace orvelin::store::xlsx

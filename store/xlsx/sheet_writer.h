@@ -7,14 +7,11 @@
 
 #include "store/cell.h"
 #include "store/sheet_table.h"
+#include "store/xlsx/read_limits.h"
 
 namespace orvelin::store::xlsx {
 
 class StyleSheet;
-
-// Spreadsheet programs keep at most this many characters (UTF-16 units) in a cell and silently
-// cut the rest, so a longer text is refused before anything is written.
-inline constexpr std::size_t max_cell_characters = 32767;
 
 // Throws StoreError naming the sheet and `file` when `value` is a text longer than a cell holds.
 void check_cell_length(const Cell& value, std::string_view sheet, const std::string& file);

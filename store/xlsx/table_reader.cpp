@@ -198,7 +198,7 @@ int parse_style(std::string_view text) {
 void pass_other(std::string_view xml, std::size_t& pos) {
     XmlTag tag;
     next_tag(xml, pos, tag);
-    if (tag.kind == XmlTag::Kind::end) throw XmlSyntaxError("mismatched end tag", tag.begin);
+    if (tag.kind == XmlTag::Kind::end) throw XmlSyntaxError("uyuşmayan kapanış etiketi", tag.begin);
     if (tag.kind == XmlTag::Kind::start) skip_element(xml, pos, tag.name);
 }
 
@@ -285,7 +285,7 @@ std::size_t TableReader::read_sheet_data(std::string_view xml, std::size_t pos) 
     table_.records.reserve(std::min(dimension_rows(xml.substr(0, pos), prefix), xml.size() / 24));
     while (true) {
         pos = find_char(xml, pos, '<');  // text between rows carries nothing
-        if (pos == npos) throw XmlSyntaxError("unclosed element", xml.size());
+        if (pos == npos) throw XmlSyntaxError("kapanmamış öğe", xml.size());
         int row = 0;
         if (const std::size_t after = rows_.quick_row_tag(xml, pos, order_, row); after != npos) {
             pos = read_row(xml, after, row);
@@ -311,7 +311,7 @@ std::size_t RowReader::read_cells(std::string_view xml, std::size_t pos, int row
     int previous = 0;
     while (true) {
         if (pos >= xml.size() || xml[pos] != '<') pos = find_char(xml, pos, '<');
-        if (pos == npos) throw XmlSyntaxError("unclosed row", xml.size());
+        if (pos == npos) throw XmlSyntaxError("kapanmamış satır", xml.size());
         int column = 0;
         std::string_view quick_text;
         if (const std::size_t after = quick_text_cell(xml, pos, row, previous, column, quick_text);
@@ -358,10 +358,12 @@ std::size_t RowReader::read_cells(std::string_view xml, std::size_t pos, int row
 void TableReader::cell(int column, const CellText& cell, bool special) {
     has_cells_ = true;
     if (!cell.has_value) return;
+    check_cell_text(cell.text, row_, column);
     if (plain_text(cell, special)) {
         // Text as this program writes it: no conversion, straight into its place. An empty
         // text holds no value, like an empty cell.
         if (cell.text.empty()) return;
+        texts_.spend(cell.text.size());
         if (header_now_) {
             auto& columns = table_.columns;
             if (columns.size() < static_cast<std::size_t>(column)) columns.resize(column);
@@ -374,6 +376,7 @@ void TableReader::cell(int column, const CellText& cell, bool special) {
     }
     Cell value = cell_value(cell, row_, column, context_);
     if (is_missing(value)) return;
+    texts_.spend(value);
     if (const auto* text = std::get_if<std::string>(&value); text && text->empty()) return;
     if (header_now_) {
         auto& columns = table_.columns;
@@ -485,8 +488,12 @@ std::size_t RowReader::read_value(std::string_view xml, std::size_t pos, CellTex
         }
         const std::size_t lt = find_char(xml, text_begin, '<');
         if (lt != npos && holds_at(xml, lt, *close)) {
-            cell.text =
-                decoded(xml.substr(text_begin, lt - text_begin), xml.data() + xml.size(), special);
+            try {
+                cell.text = decoded(xml.substr(text_begin, lt - text_begin),
+                                    xml.data() + xml.size(), special);
+            } catch (const XmlSyntaxError& e) {  // its place in the text, not in the value
+                throw XmlSyntaxError(e.what(), text_begin + e.offset);
+            }
             cell.has_value = true;
             return lt + close->size();
         }

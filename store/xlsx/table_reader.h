@@ -100,6 +100,7 @@ class TableReader : private CellSink {
     // Counts cells kept and fails past the bound.
     void count_cells(std::size_t cells);
     RowReader rows_;
+    TextBudget texts_;
     const CellContext& context_;
     SheetTable& table_;
     RowOrder order_;

@@ -234,6 +234,13 @@ int Worksheet::last_value_row() const {
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
         if (it->has_cells && first_value_column(*it) != 0) return it->number;
     return 0;
+
+void Worksheet::spend(TextBudget& texts, const Cell& value) const {
+    try {
+        texts.spend(value);
+    } catch (const SheetDataError& e) {
+        fail(e.what());
+    }
 }
 
 int Worksheet::last_row() const {
@@ -264,25 +271,31 @@ Cell Worksheet::cell(int row, int column) const {
 std::vector<Cell> Worksheet::column_values(int column) const {
     check_position(1, column);
     std::vector<Cell> out;
+    TextBudget texts;
     for (const Row& row : rows_) {
         if (!row.has_cells) continue;
         auto values = row_values(row, column);
-        if (static_cast<std::size_t>(column) <= values.size() && !is_missing(values[column - 1]))
+        if (static_cast<std::size_t>(column) <= values.size() && !is_missing(values[column - 1])) {
+            spend(texts, values[column - 1]);
             out.push_back(std::move(values[column - 1]));
+        }
     }
     return out;
 }
 
 std::vector<std::vector<Cell>> Worksheet::rows_from_row2(int width) const {
     std::vector<std::vector<Cell>> out;
+    TextBudget texts;
     const int last = last_row();
     for (int r = 2; r <= last; ++r) out.emplace_back(std::max(width, 0), Cell{Missing{}});
     for (const Row& row : rows_) {
         if (row.number < 2 || row.number > last || !row.has_cells) continue;
         const auto values = row_values(row, width);
         auto& target = out[row.number - 2];
-        for (int c = 0; c < width && static_cast<std::size_t>(c) < values.size(); ++c)
+        for (int c = 0; c < width && static_cast<std::size_t>(c) < values.size(); ++c) {
+            spend(texts, values[c]);
             target[c] = values[c];
+        }
     }
     return out;
 }

@@ -20,6 +20,7 @@ class StyleSheet;
 class SharedStrings;
 class RowReader;
 class CellSink;
+class TextBudget;
 
 // What a sheet needs from its workbook.
 class SheetServices {
@@ -76,6 +77,8 @@ class Worksheet {
     };
 
     [[noreturn]] void fail(const std::string& what) const;
+    // Counts a value against the text one read hands out; fails past the bound.
+    void spend(TextBudget& texts, const Cell& value) const;
     void check_position(int row, int column) const;
     std::vector<Row>::iterator find_row(int row);
     std::vector<Row>::const_iterator find_row(int row) const;

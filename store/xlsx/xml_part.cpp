@@ -20,15 +20,50 @@ void parse_part(pugi::xml_document& doc, std::string_view xml, const std::string
     if (!result || !doc.document_element())
         throw StoreError(
             "Dosyadaki '" + part + "' bölümü bozuk (" +
-            xml_error_text(result ? XmlSyntaxError("kök öğe yok", 0)
-                                  : XmlSyntaxError(result.description(),
-                                                   static_cast<std::size_t>(result.offset))) +
+            (result ? xml_error_text(XmlSyntaxError("kök öğe yok", 0)) : xml_error_text(result)) +
             "): " + file);
 }
 
+namespace {
+
+// pugixml's descriptions are English; the teacher reads these.
+const char* parse_status_words(pugi::xml_parse_status status) {
+    switch (status) {
+        case pugi::status_out_of_memory:
+            return "bellek yetmedi";
+        case pugi::status_unrecognized_tag:
+            return "tanınmayan etiket";
+        case pugi::status_bad_pi:
+            return "bozuk işlem talimatı";
+        case pugi::status_bad_comment:
+            return "bozuk yorum";
+        case pugi::status_bad_cdata:
+            return "bozuk CDATA bölümü";
+        case pugi::status_bad_doctype:
+            return "bozuk belge türü bildirimi";
+        case pugi::status_bad_pcdata:
+            return "bozuk metin";
+        case pugi::status_bad_start_element:
+            return "bozuk açılış etiketi";
+        case pugi::status_bad_attribute:
+            return "bozuk nitelik";
+        case pugi::status_bad_end_element:
+            return "bozuk kapanış etiketi";
+        case pugi::status_end_element_mismatch:
+            return "uyuşmayan kapanış etiketi";
+        case pugi::status_append_invalid_root:
+        case pugi::status_no_document_element:
+            return "kök öğe yok";
+        default:
+            return "okunamayan XML";
+    }
+}
+
+}  // namespace
+
 std::string xml_error_text(const pugi::xml_parse_result& result) {
     return xml_error_text(
-        XmlSyntaxError(result.description(), static_cast<std::size_t>(result.offset)));
+        XmlSyntaxError(parse_status_words(result.status), static_cast<std::size_t>(result.offset)));
 }
 
 namespace {

@@ -10,7 +10,7 @@ namespace {
 std::size_t find_or_throw(std::string_view xml, std::string_view what, std::size_t from,
                           std::size_t begin) {
     const auto at = xml.find(what, from);
-    if (at == std::string_view::npos) throw XmlSyntaxError("unterminated markup", begin);
+    if (at == std::string_view::npos) throw XmlSyntaxError("kapanmamış işaretleme", begin);
     return at;
 }
 
@@ -54,7 +54,7 @@ bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
         std::size_t i = lt + (closing ? 2 : 1);
         const std::size_t name_begin = i;
         while (i < xml.size() && !is_xml_space(xml[i]) && xml[i] != '>' && xml[i] != '/') ++i;
-        if (i == name_begin) throw XmlSyntaxError("element without a name", lt);
+        if (i == name_begin) throw XmlSyntaxError("adı olmayan öğe", lt);
         tag.name = xml.substr(name_begin, i - name_begin);
         const std::size_t attrs_begin = i;
         char quote = 0;
@@ -65,12 +65,12 @@ bool next_tag(std::string_view xml, std::size_t& pos, XmlTag& tag) {
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '<') {
-                throw XmlSyntaxError("'<' inside a tag", i);
+                throw XmlSyntaxError("etiketin içinde '<'", i);
             } else if (c == '>') {
                 break;
             }
         }
-        if (i >= xml.size()) throw XmlSyntaxError("unterminated tag", lt);
+        if (i >= xml.size()) throw XmlSyntaxError("kapanmamış etiket", lt);
         tag.end = i + 1;
         if (closing) {
             tag.kind = XmlTag::Kind::end;
@@ -97,17 +97,17 @@ bool next_attribute(std::string_view text, std::size_t& i, std::string_view& nam
     if (i >= text.size() || text[i] == '>' || text[i] == '/') return false;
     const std::size_t name_begin = i;
     while (i < text.size() && !ends_name(text[i])) ++i;
-    if (i == name_begin) throw XmlSyntaxError("bad attribute name", i);
+    if (i == name_begin) throw XmlSyntaxError("geçersiz nitelik adı", i);
     name = text.substr(name_begin, i - name_begin);
     while (i < text.size() && is_xml_space(text[i])) ++i;
-    if (i >= text.size() || text[i] != '=') throw XmlSyntaxError("attribute without value", i);
+    if (i >= text.size() || text[i] != '=') throw XmlSyntaxError("değeri olmayan nitelik", i);
     ++i;
     while (i < text.size() && is_xml_space(text[i])) ++i;
     if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
-        throw XmlSyntaxError("unquoted attribute value", i);
+        throw XmlSyntaxError("tırnaksız nitelik değeri", i);
     const char quote = text[i++];
     const auto close = text.find(quote, i);
-    if (close == std::string_view::npos) throw XmlSyntaxError("unterminated attribute", i);
+    if (close == std::string_view::npos) throw XmlSyntaxError("kapanmamış nitelik değeri", i);
     raw_value = text.substr(i, close - i);
     i = close + 1;
     return true;
@@ -138,7 +138,8 @@ void append_decoded(std::string& out, std::string_view raw) {
             continue;
         }
         const auto semi = raw.find(';', i);
-        if (semi == std::string_view::npos || semi - i > 12) throw XmlSyntaxError("bad entity", i);
+        if (semi == std::string_view::npos || semi - i > 12)
+            throw XmlSyntaxError("geçersiz varlık başvurusu", i);
         const std::string_view entity = raw.substr(i + 1, semi - i - 1);
         if (entity == "lt") {
             out += '<';
@@ -154,7 +155,7 @@ void append_decoded(std::string& out, std::string_view raw) {
             const bool hex = entity[1] == 'x';
             std::uint32_t cp = 0;
             const std::string_view digits = entity.substr(hex ? 2 : 1);
-            if (digits.empty()) throw XmlSyntaxError("bad character reference", i);
+            if (digits.empty()) throw XmlSyntaxError("geçersiz karakter başvurusu", i);
             for (const char c : digits) {
                 int d = -1;
                 if (c >= '0' && c <= '9')
@@ -163,15 +164,16 @@ void append_decoded(std::string& out, std::string_view raw) {
                     d = c - 'a' + 10;
                 else if (hex && c >= 'A' && c <= 'F')
                     d = c - 'A' + 10;
-                if (d < 0) throw XmlSyntaxError("bad character reference", i);
+                if (d < 0) throw XmlSyntaxError("geçersiz karakter başvurusu", i);
                 cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
-                if (cp > 0x10FFFF) throw XmlSyntaxError("bad character reference", i);
+                if (cp > 0x10FFFF) throw XmlSyntaxError("geçersiz karakter başvurusu", i);
             }
             // A surrogate is no character and has no UTF-8 form.
-            if (cp >= 0xD800 && cp <= 0xDFFF) throw XmlSyntaxError("bad character reference", i);
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                throw XmlSyntaxError("geçersiz karakter başvurusu", i);
             utf8::append(out, cp);
         } else {
-            throw XmlSyntaxError("unknown entity", i);
+            throw XmlSyntaxError("bilinmeyen varlık başvurusu", i);
         }
         i = semi + 1;
     }

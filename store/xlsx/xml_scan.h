@@ -52,7 +52,7 @@ void for_each_attribute(std::string_view attrs, OnAttribute&& on_attribute) {
     std::string_view name, value;
     while (next_attribute(attrs, i, name, value))
         if (on_attribute(name, value)) return;
-    if (i < attrs.size()) throw XmlSyntaxError("bad attribute name", i);
+    if (i < attrs.size()) throw XmlSyntaxError("geçersiz nitelik adı", i);
 }
 
 // Reads a start tag from just after its name through its '>' in one pass, handing each
@@ -71,7 +71,7 @@ std::size_t read_start_tag(std::string_view xml, std::size_t pos, bool& empty,
         empty = true;
         return pos + 2;
     }
-    throw XmlSyntaxError(pos < xml.size() ? "bad attribute name" : "unterminated tag", pos);
+    throw XmlSyntaxError(pos < xml.size() ? "geçersiz nitelik adı" : "kapanmamış etiket", pos);
 }
 
 // The raw (still escaped) value of attribute `name`, if present.

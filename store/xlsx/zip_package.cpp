@@ -14,6 +14,7 @@
 #include "common/file_io.h"
 #include "store/store_error.h"
 #include "store/xlsx/deflated_source.h"
+#include "store/xlsx/zip_error_text.h"
 
 namespace orvelin::store::xlsx {
 
@@ -55,10 +56,7 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
     if (!std::filesystem::exists(status)) throw StoreError("Dosya bulunamadı" + where(path));
     if (std::filesystem::is_directory(status))
         throw StoreError("Dosya değil, bir klasör" + where(path));
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    const std::string reason = zip_error_words(code);
     if (code == ZIP_ER_NOENT) throw StoreError("Dosya bulunamadı" + where(path));
     if (code == ZIP_ER_NOZIP)
         throw StoreError("Dosya bir Excel çalışma kitabı (xlsx) değil ya da yarım kalmış" +
@@ -125,7 +123,7 @@ zip_file_t* open_entry(zip_t* za, zip_uint64_t index, zip_flags_t flags, const s
     zip_file_t* file = zip_fopen_index(za, index, flags);
     if (file == nullptr)
         throw StoreError(
-            part_error(name, "açılamadı (" + std::string(zip_strerror(za)) + ")", path));
+            part_error(name, "açılamadı (" + zip_error_words(zip_get_error(za)) + ")", path));
     return file;
 }
 
@@ -147,7 +145,7 @@ std::string stream_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
             n = zip_fread(file, spill, 1);  // must be at its end now
         }
         if (n < 0) {
-            std::string reason = zip_file_strerror(file);
+            std::string reason = zip_error_words(zip_file_get_error(file));
             zip_fclose(file);
             throw StoreError(part_error(name, "bozuk (" + reason + ")", path));
         }
@@ -191,7 +189,7 @@ std::string inflate_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
     char spill[1];
     if (n >= 0 && got == st.comp_size) n = zip_fread(file, spill, 1);  // must be at its end now
     if (n != 0 || got != st.comp_size) {
-        std::string reason = n < 0 ? zip_file_strerror(file) : "eksik";
+        std::string reason = n < 0 ? zip_error_words(zip_file_get_error(file)) : "eksik";
         zip_fclose(file);
         throw StoreError(part_error(name, "bozuk (" + reason + ")", path));
     }
@@ -391,12 +389,13 @@ struct OutputArchive {
         if (buffer != nullptr) zip_source_free(buffer);
     }
     [[noreturn]] static void fail(zip_error_t* error) {
-        std::string reason = zip_error_strerror(error);
+        std::string reason = zip_error_words(error);
         zip_error_fini(error);
         throw StoreError("Çalışma kitabı paketlenemedi (" + reason + ")");
     }
     [[noreturn]] void fail_archive() {
-        throw StoreError(std::string("Çalışma kitabı paketlenemedi (") + zip_strerror(za) + ")");
+        throw StoreError("Çalışma kitabı paketlenemedi (" + zip_error_words(zip_get_error(za)) +
+                         ")");
     }
 
     void add(const std::string& name, zip_source_t* source) {

@@ -153,6 +153,61 @@ TEST(BadInput, BadCellsAndReferences) {
     }
 }
 
+// The causes that libzip, the XML readers and the system give in English reach the teacher in
+// Turkish.
+TEST(BadInput, CausesAreTurkish) {
+    TempDir dir;
+    const auto path = dir / "Orvelin.xlsx";
+    const auto write_parts =
+        [&](const std::function<void(std::map<std::string, std::string>&)>& change) {
+            auto parts = one_sheet_book("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+            change(parts);
+            test::write_zip(path, parts);
+        };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Dosya bozuk (aynı adda iki bölüm var)",
+         [&] {
+             // Two entries of one name: the second is renamed in place after zipping.
+             write_parts([](auto& parts) { parts["xl/sharedStrings.xmX"] = "<sst/>"; });
+             std::string bytes = test::read_bytes(path);
+             for (std::size_t at = 0; (at = bytes.find("xl/sharedStrings.xmX", at)) != bytes.npos;)
+                 bytes[at + 19] = 'l';
+             test::write_bytes(path, bytes);
+         }},
+        {"XML hatası: bilinmeyen varlık başvurusu",
+         [&] {
+             write_parts([](auto& parts) {
+                 parts["xl/worksheets/sheet1.xml"] =
+                     "<worksheet " + main_ns +
+                     "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a&nbsp;b</t>"
+                     "</is></c></row></sheetData></worksheet>";
+             });
+         }},
+        {"XML hatası: kapanmamış etiket",
+         [&] {
+             write_parts([](auto& parts) {
+                 parts["xl/worksheets/sheet1.xml"] =
+                     "<worksheet " + main_ns + "><sheetData><row r=\"1\"";
+             });
+         }},
+        {"'xl/workbook.xml' bölümü bozuk (XML hatası: uyuşmayan kapanış etiketi",
+         [&] {
+             write_parts([](auto& parts) {
+                 std::string& workbook = parts["xl/workbook.xml"];
+                 workbook.replace(workbook.find("</sheets>"), 9, "</sheet>");
+             });
+         }},
+        {"Dosya okunamadı (sembolik bağlantılar bir döngü oluşturuyor)",
+         [&] { std::filesystem::create_symlink(path.filename(), path); }},
+    };
+    for (const auto& [turkish, make] : cases) {
+        SCOPED_TRACE(turkish);
+        std::filesystem::remove(path);
+        make();
+        expect_failure(path, turkish);
+    }
+}
+
 // Overwrites the declared uncompressed size of every entry in the local and central headers.
 std::string with_declared_size(std::string zip, std::uint32_t size) {
     auto patch = [&](const char* signature, std::size_t offset) {

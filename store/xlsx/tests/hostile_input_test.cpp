@@ -150,9 +150,16 @@ TEST(HostileInput, SharedStringsAndCellsAreBounded) {
     cells_past_bound += "</row>";
     for (std::size_t r = 0; r <= xlsx::max_table_cells / 8; ++r)  // one record too many
         cells_past_bound += "<row><c><v>1</v></c></row>";
+    std::string long_string_everywhere = header;  // 2,100 copies of 32,767 characters
+    for (int r = 2; r <= 2101; ++r)
+        long_string_everywhere += "<row r=\"" + std::to_string(r) + "\"><c r=\"B" +
+                                  std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
     const Case cases[] = {
         {"one string more", header + uses_last_string, strings + "<si/>",
          "en çok 2000000 paylaşılan metin"},
+        {"a long string in many cells", long_string_everywhere,
+         "<si><t>" + std::string(xlsx::max_cell_characters, 'a') + "</t></si>",
+         "sayfadaki metinler okunabilecek en çok 64 MB'ı aşıyor"},
         {"20 million empty strings", header + uses_last_string, std::string(20'000'000 * 5, ' '),
          "çok büyük"},
         {"a cell more than a table keeps", cells_past_bound, "", "2000000 hücreden fazlasını"},
@@ -170,6 +177,84 @@ TEST(HostileInput, SharedStringsAndCellsAreBounded) {
         const std::string failure = read_failure(path);
         EXPECT_NE(failure.find(c.expected), std::string::npos) << failure;
         EXPECT_NE(failure.find(path.string()), std::string::npos) << failure;
+    }
+
+    // The edit path reading the column of names counts the text it hands out too.
+    test::write_zip(path,
+                    book(long_string_everywhere,
+                         "<si><t>" + std::string(xlsx::max_cell_characters, 'a') + "</t></si>"));
+    Workbook edited = Workbook::load(path);
+    try {
+        (void)edited.sheet("veriler").column_values(2);
+        ADD_FAILURE() << "the column was read whole";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("en çok 64 MB"), std::string::npos) << e.what();
+    }
+}
+
+// No cell holds more than 32,767 characters (UTF-16 units). A longer one, inline or shared, is
+// refused by both readers naming the sheet and the cell, without keeping its text; one of the
+// full length is read, however many bytes its letters or escapes take.
+TEST(HostileInput, ACellLongerThanACellHoldsIsRefused) {
+    TempDir dir;
+    const auto path = dir / "book.xlsx";
+    const std::size_t over = xlsx::max_cell_characters + 1;
+    std::string turkish;
+    for (std::size_t i = 0; i < xlsx::max_cell_characters; ++i) turkish += "ş";
+    std::string escaped;  // line ends as spreadsheet programs store them
+    for (std::size_t i = 0; i < xlsx::max_cell_characters; ++i) escaped += "_x000D_";
+    const auto b2 = [](const std::string& cell) {
+        return header + "<row r=\"2\">" + text_cell("A2", "K1") + cell + "</row>";
+    };
+    const std::string shared_b2 = "<c r=\"B2\" t=\"s\"><v>1</v></c>";
+    struct Case {
+        const char* what;
+        std::string rows, strings;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"inline", b2(text_cell("B2", std::string(over, 'a'))), "", true},
+        {"inline with entities",
+         b2(text_cell("B2",
+                      [&] {
+                          std::string t;
+                          for (std::size_t i = 0; i < over; ++i) t += "&amp;";
+                          return t;
+                      }())),
+         "", true},
+        {"a number", b2("<c r=\"B2\"><v>" + std::string(over, '1') + "</v></c>"), "", true},
+        {"shared", b2(shared_b2), "<si><t>x</t></si><si><t>" + std::string(over, 'a') + "</t></si>",
+         true},
+        {"shared in runs", b2(shared_b2),
+         "<si><t>x</t></si><si><r><t>" + std::string(over / 2, 'a') + "</t></r><r><t>" +
+             std::string(over - over / 2, 'a') + "</t></r></si>",
+         true},
+        {"an unused long shared string", b2(text_cell("B2", "Ali")),
+         "<si><t>" + std::string(over, 'a') + "</t></si>", false},
+        {"the full length in Turkish letters", b2(text_cell("B2", turkish)), "", false},
+        {"the full length in escapes", b2(text_cell("B2", escaped)), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::write_zip(path, book(c.rows, c.strings));
+        std::string edit_failure;
+        try {
+            Workbook book = Workbook::load(path);
+            (void)book.sheet("veriler").cell(2, 2);
+        } catch (const StoreError& e) {
+            edit_failure = e.what();
+        }
+        for (const std::string& failure : {read_failure(path), edit_failure}) {
+            if (!c.refused) {
+                EXPECT_EQ(failure, "");
+                continue;
+            }
+            EXPECT_NE(failure.find("'veriler' sayfası okunamadı (B2 hücresindeki değer çok uzun "
+                                   "(bir hücre en çok 32767 karakter alır))"),
+                      std::string::npos)
+                << failure;
+            EXPECT_NE(failure.find(path.string()), std::string::npos) << failure;
+        }
     }
 }
 

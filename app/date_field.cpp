@@ -36,12 +36,17 @@ DateField::DateField(int chars, QWidget* parent)
     });
     connect(calendar_, &QCalendarWidget::activated, calendar_, &QWidget::hide);
 
-    QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown),
-                              QLineEdit::TrailingPosition);
+    QAction* open =
+        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Takvimi aç (Alt+Aşağı)"));
     connect(open, &QAction::triggered, this, &DateField::show_calendar);
 
     connect(this, &QLineEdit::textChanged, this, &DateField::update_mark);
+    // A date typed in another form (5-1-2026) is shown as it will be stored once the teacher
+    // leaves the field.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (const auto d = date()) set_date(*d);
+    });
     set_date(today());
 }
 
@@ -64,7 +69,8 @@ void DateField::show_calendar() {
         const QRect room = screen->availableGeometry();
         if (at.y() + calendar_->height() > room.bottom())
             at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar_->height());
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - calendar_->width())));
+        at.setX(std::clamp(at.x(), room.left(),
+                           std::max(room.left(), room.right() - calendar_->width())));
     }
     calendar_->move(at);
     calendar_->show();

@@ -49,8 +49,8 @@ const ClassTables& class_tables() {
             std::string reader = student_name(s);
             if (s % 10 == 0 && r % 3 == 0) reader = "öğrenci " + std::to_string(s) + "  IŞIKÇI";
             if (r % 5000 == 0) reader = "Misafir " + std::to_string(r);
-            std::string date = std::to_string(day(random)) + "." + std::to_string(month(random)) +
-                               ".2026";
+            std::string date =
+                std::to_string(day(random)) + "." + std::to_string(month(random)) + ".2026";
             if (r % 7000 == 0) date = "2026-01-05";
             t.veriler.records.push_back({"Kitap " + std::to_string(book(random)), reader, date});
         }
@@ -63,8 +63,8 @@ void BM_data_check(benchmark::State& state) {
     const ClassTables& t = class_tables();
     std::size_t found = 0;
     for (auto _ : state) {
-        const auto findings = orvelin::reports::data_check_findings(t.ogrenciler, t.veriler,
-                                                                    t.kitaplar);
+        const auto findings =
+            orvelin::reports::data_check_findings(t.ogrenciler, t.veriler, t.kitaplar);
         found = findings.size();
         benchmark::DoNotOptimize(findings.data());
     }

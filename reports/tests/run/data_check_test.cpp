@@ -1,12 +1,12 @@
 // The data check before the analysis run: what it names, in one table of cases, and how its
 // box text is cut.
 
+#include "reports/data_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "reports/data_check.h"
 
 namespace orvelin::reports {
 namespace {
@@ -109,10 +109,10 @@ TEST(DataCheck, NamesWhatWouldMakeTheReportsWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto findings = data_check_findings(
-            table("ogrenci_listesi", {"ogrenci_Adi", "veli_mail"}, c.students),
-            table("veriler", {"kitaplar", "okuyanlar", "tarih"}, c.records),
-            table("kitaplar_listesi", {"kitaplar"}, c.books));
+        const auto findings =
+            data_check_findings(table("ogrenci_listesi", {"ogrenci_Adi", "veli_mail"}, c.students),
+                                table("veriler", {"kitaplar", "okuyanlar", "tarih"}, c.records),
+                                table("kitaplar_listesi", {"kitaplar"}, c.books));
         EXPECT_EQ(findings, c.findings);
     }
 }

@@ -29,12 +29,19 @@ DateField::DateField(int chars, QWidget* parent)
     : CharsLineEdit(chars, parent), calendar_(new QCalendarWidget(this)) {
     calendar_->setWindowFlags(Qt::Popup);
     calendar_->hide();
-    connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate d) {
+    // A click on a day, or Return on it, takes that day; Escape closes the calendar unchanged.
+    auto take = [this](QDate d) {
         set_date({d.year(), d.month(), d.day()});
         calendar_->hide();
         setFocus(Qt::PopupFocusReason);
-    });
-    connect(calendar_, &QCalendarWidget::activated, calendar_, &QWidget::hide);
+    };
+    connect(calendar_, &QCalendarWidget::clicked, this, take);
+    connect(calendar_, &QCalendarWidget::activated, this, take);
+    auto* close = new QAction(calendar_);
+    close->setShortcut(Qt::Key_Escape);
+    close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(close, &QAction::triggered, calendar_, &QWidget::hide);
+    calendar_->addAction(close);
 
     QAction* open =
         addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);

@@ -210,11 +210,16 @@ TEST_F(EntryTyping, TheCalendarStillDropsDown) {
     QCalendarWidget* calendar = cal->calendarWidget();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 1, 5));
-    // Picking the 20th of the month shown.
-    calendar->setSelectedDate(QDate(2026, 1, 20));
-    emit calendar->clicked(QDate(2026, 1, 20));
+    // Escape closes it unchanged; Return on a day moved to with the arrow keys takes that day.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(calendar->isVisible());
-    EXPECT_EQ(cal->text(), QStringLiteral("20.01.2026"));
+    EXPECT_EQ(cal->text(), QStringLiteral("05.01.2026"));
+    cal->show_calendar();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(cal->text(), QStringLiteral("06.01.2026"));
     EXPECT_FALSE(cal->marked());
 }
 

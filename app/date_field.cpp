@@ -29,19 +29,31 @@ DateField::DateField(int chars, QWidget* parent)
     : CharsLineEdit(chars, parent), calendar_(new QCalendarWidget(this)) {
     calendar_->setWindowFlags(Qt::Popup);
     calendar_->hide();
-    connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate d) {
+    // A click on a day, or Return on it, takes that day; Escape closes the calendar unchanged.
+    auto take = [this](QDate d) {
         set_date({d.year(), d.month(), d.day()});
         calendar_->hide();
         setFocus(Qt::PopupFocusReason);
-    });
-    connect(calendar_, &QCalendarWidget::activated, calendar_, &QWidget::hide);
+    };
+    connect(calendar_, &QCalendarWidget::clicked, this, take);
+    connect(calendar_, &QCalendarWidget::activated, this, take);
+    auto* close = new QAction(calendar_);
+    close->setShortcut(Qt::Key_Escape);
+    close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(close, &QAction::triggered, calendar_, &QWidget::hide);
+    calendar_->addAction(close);
 
-    QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown),
-                              QLineEdit::TrailingPosition);
+    QAction* open =
+        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Takvimi aç (Alt+Aşağı)"));
     connect(open, &QAction::triggered, this, &DateField::show_calendar);
 
     connect(this, &QLineEdit::textChanged, this, &DateField::update_mark);
+    // A date typed in another form (5-1-2026) is shown as it will be stored once the teacher
+    // leaves the field.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (const auto d = date()) set_date(*d);
+    });
     set_date(today());
 }
 
@@ -64,7 +76,8 @@ void DateField::show_calendar() {
         const QRect room = screen->availableGeometry();
         if (at.y() + calendar_->height() > room.bottom())
             at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar_->height());
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - calendar_->width())));
+        at.setX(std::clamp(at.x(), room.left(),
+                           std::max(room.left(), room.right() - calendar_->width())));
     }
     calendar_->move(at);
     calendar_->show();

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "app/sized_widgets.h"
-
 #include "common/window.h"
 
 class QCalendarWidget;

@@ -32,6 +32,11 @@ class QuietWindow : public Window {
     void show_warning(const std::string&, const std::string& text) override { error = text; }
     void show_error(const std::string&, const std::string& text) override { error = text; }
     bool ask_yes_no(const std::string&, const std::string&) override { return false; }
+    // The data check's box: "Devam", so a run goes through whatever the check finds.
+    bool ask_choice(const std::string&, const std::string&, const std::string&,
+                    const std::string&) override {
+        return true;
+    }
     void set_progress(int) override {}
     void close_window() override { closed = true; }
 };

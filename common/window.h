@@ -29,9 +29,9 @@ class Window {
     virtual std::string veli_mail_text() const = 0;  // veli_mail_entry
     // cal: the date its text names, or nullopt when the text names no date.
     virtual std::optional<CalendarDate> picked_date() const = 0;
-    virtual std::string hedef_text() const = 0;      // hedef_entry
-    virtual std::string gmail_text() const = 0;      // gmail_entry
-    virtual std::string sifre_text() const = 0;      // sifre_entry
+    virtual std::string hedef_text() const = 0;  // hedef_entry
+    virtual std::string gmail_text() const = 0;  // gmail_entry
+    virtual std::string sifre_text() const = 0;  // sifre_entry
 
     // Drop-down lists. Setting items changes neither the current text nor the mail entry.
     virtual void set_ogrenci_items(const std::vector<std::string>& items) = 0;

@@ -58,7 +58,8 @@ std::optional<CalendarDate> parse_typed_date(std::string_view text) {
 
 std::string reading_date_problem(const CalendarDate& date, const CalendarDate& today) {
     const auto key = [](const CalendarDate& d) { return std::tie(d.year, d.month, d.day); };
-    if (date.year < 2000) return "Okunma tarihi 2000 yılından önce olamaz: " + record_date_text(date);
+    if (date.year < 2000)
+        return "Okunma tarihi 2000 yılından önce olamaz: " + record_date_text(date);
     // The same day one year on; 29 February counts up to 28 February and 1 March alike.
     const CalendarDate limit{today.year + 1, today.month, today.day};
     if (key(date) > key(limit)) {

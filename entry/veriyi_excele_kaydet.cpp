@@ -107,8 +107,7 @@ void veriyi_excele_kaydet(Window& w) {
         return;
     }
     // The date goes into the record only; without a book it is not read.
-    const std::optional<CalendarDate> date =
-        typed_kitap.empty() ? std::nullopt : w.picked_date();
+    const std::optional<CalendarDate> date = typed_kitap.empty() ? std::nullopt : w.picked_date();
     if (!typed_kitap.empty()) {
         if (const std::string problem = date_problem(date); !problem.empty()) {
             w.show_warning("Hatalı Tarih", problem + "\nKayıt yapılmadı.");
@@ -126,11 +125,11 @@ void veriyi_excele_kaydet(Window& w) {
         const std::string mail_line =
             "Mail: " + stored.shown + (stored.kept ? " (kayıtlı adres korundu)" : "");
         if (!typed_kitap.empty()) {
-            const std::string kitap = listed_name(
-                w, wb.sheet("kitaplar_listesi").column_values(1), kitap_raw, typed_kitap);
+            const std::string kitap = listed_name(w, wb.sheet("kitaplar_listesi").column_values(1),
+                                                  kitap_raw, typed_kitap);
             store_record(wb, kitap, ogrenci, record_date_text(*date));
-            message = "Kayıt Tamamlandı!\nÖğrenci: " + ogrenci + "\nKitap: " + kitap + "\n" +
-                      mail_line;
+            message =
+                "Kayıt Tamamlandı!\nÖğrenci: " + ogrenci + "\nKitap: " + kitap + "\n" + mail_line;
         } else {
             message = "Öğrenci Bilgileri Güncellendi!\nÖğrenci: " + ogrenci + "\n" + mail_line +
                       "\n(Kitap seçilmediği için veri girişi yapılmadı.)";

@@ -10,8 +10,9 @@
 
 namespace orvelin::reports {
 
-// Both analysis buttons: totals, charts, ranking + cards, audit; progress 0/35/70/100; the
-// closing box; then the window is closed.
+// Both analysis buttons: the data check (its box, when it finds something, may end the command
+// with nothing written), then totals, charts, ranking + cards, audit; progress 0/35/70/100;
+// the closing box; then the window is closed.
 void analiz_merkezi_komuta(Window& w, const Settings& settings);
 
 // Rewrites ogrenci_toplam; failures print "Excel Hatası: " + text on the console.

@@ -1,8 +1,10 @@
-// Both analysis buttons: the four report steps in a fixed order, the progress bar after each
-// of the first three, the closing box, then the window closes and the program ends.
+// Both analysis buttons: a look at the data, the four report steps in a fixed order, the
+// progress bar after each of the first three, the closing box, then the window closes and the
+// program ends.
 
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
+#include "reports/data_check.h"
 #include "reports/run_fonts.h"
 
 namespace orvelin::reports {
@@ -11,6 +13,8 @@ namespace orvelin::reports {
 // leaves a step; it is not caught here, so the run ends at that point with the window open
 // and the window's event handling reports it.
 void analiz_merkezi_komuta(Window& w, const Settings& settings) {
+    // What would make the reports wrong is shown first; "Vazgeç" ends here, nothing written.
+    if (!data_check_allows_run(w)) return;
     const pdf::ReportFonts fonts = load_run_fonts();  // once, for every report of the run
     w.set_progress(0);
     analiz_ve_besleme_motoru(settings.sheet_password);

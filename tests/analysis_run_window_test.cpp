@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ class RecordingBoxes final : public app::BoxPresenter {
     bool ask_yes_no(const QString& title, const QString& text) override {
         show(app::BoxKind::question, title, text);
         return false;
+    }
+    // The data check's box: its two buttons are recorded with it, and `go_on` answers.
+    bool go_on = true;
+    bool ask_choice(const QString& title, const QString& text, const QString& accept,
+                    const QString& reject) override {
+        show(app::BoxKind::question, title, (text + " [" + accept + "/" + reject + "]"));
+        return go_on;
     }
 
   private:
@@ -93,9 +101,10 @@ class AnalysisRunWindow : public ::testing::TestWithParam<const char*> {
     }
 
     // Shows the window, then clicks the analysis button of this test run.
-    void click_analysis() {
+    void click_analysis(bool go_on = true) {
         auto boxes = std::make_unique<RecordingBoxes>(boxes_);
         RecordingBoxes* presenter = boxes.get();
+        presenter->go_on = go_on;
         window_ = std::make_unique<app::MainWindow>(app::default_settings(), std::move(boxes));
         auto* bar = window_->findChild<QProgressBar*>(QStringLiteral("status_bar"));
         auto* button = window_->findChild<QPushButton*>(QLatin1String(GetParam()));
@@ -124,7 +133,15 @@ TEST_P(AnalysisRunWindow, RunsToTheClosingBoxAndClosesTheWindow) {
     click_analysis();
 
     EXPECT_EQ(painted_.values, (std::vector<int>{0, 35, 70, 100}));
-    ASSERT_EQ(boxes_.size(), 2u);
+    ASSERT_EQ(boxes_.size(), 3u);
+    EXPECT_EQ(boxes_[0].kind, app::BoxKind::question);  // Deniz has no record: "Devam"
+    EXPECT_EQ(boxes_[0].title, "Veri Kontrolü");
+    EXPECT_EQ(boxes_[0].text,
+              "Raporlar yazılmadan önce verilerde şunlar bulundu:\n\n"
+              "• Hiç kaydı olmayan öğrenci: 'Deniz'\n\n"
+              "Devam edilirse raporlar bu verilerle yazılır. [Devam/Vazgeç]");
+    EXPECT_EQ(boxes_[0].bar, 0);
+    boxes_.erase(boxes_.begin());
     EXPECT_EQ(boxes_[0].kind, app::BoxKind::info);
     EXPECT_EQ(boxes_[0].text, "Genel rapor ve profesyonel karneler oluşturuldu!");
     EXPECT_EQ(boxes_[0].bar, 70);
@@ -154,7 +171,9 @@ TEST_P(AnalysisRunWindow, AFailingCardStillEndsWithTheClosingBox) {
     click_analysis();
 
     EXPECT_EQ(painted_.values, (std::vector<int>{0, 35, 70, 100}));
-    ASSERT_EQ(boxes_.size(), 2u);
+    ASSERT_EQ(boxes_.size(), 3u);
+    EXPECT_EQ(boxes_[0].title, "Veri Kontrolü");
+    boxes_.erase(boxes_.begin());
     EXPECT_EQ(boxes_[0].kind, app::BoxKind::error);
     EXPECT_EQ(boxes_[0].title, "Hata");
     EXPECT_EQ(boxes_[0].text.rfind("Analiz hatası: ", 0), 0u) << boxes_[0].text;
@@ -176,6 +195,24 @@ TEST_P(AnalysisRunWindow, AFolderThatCannotBeMadeLeavesTheWindowOpen) {
     EXPECT_TRUE(boxes_.empty());
     EXPECT_TRUE(window_->isVisible());
     EXPECT_NE(console.find("karneler"), std::string::npos) << console;
+}
+
+// "Vazgeç" on the data check's box: the window stays open and nothing is written.
+TEST_P(AnalysisRunWindow, VazgecKeepsTheWindowOpenAndWritesNothing) {
+    write_workbook({"Ali", "ali"}, {"Ali"});
+    std::ifstream in(store::file_path, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    click_analysis(false);
+
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, "Veri Kontrolü");
+    EXPECT_NE(boxes_[0].text.find("Benzer öğrenci adları: 'Ali', 'ali'"), std::string::npos);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->findChild<QProgressBar*>(QStringLiteral("status_bar"))->value(), 0);
+    std::ifstream again(store::file_path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+    EXPECT_FALSE(std::filesystem::exists("Ciktilar/karneler"));
+    EXPECT_FALSE(std::filesystem::exists("Ciktilar/enler.pdf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothButtons, AnalysisRunWindow,

@@ -186,16 +186,16 @@ TEST_F(EntryTyping, TheTypedDateIsTheDateStored) {
 
         auto rows = rows_of("veriler");
         if (c.stored != nullptr) {
-            EXPECT_EQ(take_boxes(), (std::vector<RecordedBox>{
-                                        {BoxKind::info, ok,
-                                         "Kayıt Tamamlandı!\nÖğrenci: Ali\nKitap: Momo\n"
-                                         "Mail: ali@example.com"}}));
+            EXPECT_EQ(take_boxes(),
+                      (std::vector<RecordedBox>{{BoxKind::info, ok,
+                                                 "Kayıt Tamamlandı!\nÖğrenci: Ali\nKitap: Momo\n"
+                                                 "Mail: ali@example.com"}}));
             ASSERT_EQ(rows.size(), rows_before.size() + 1);
             EXPECT_EQ(rows.back()[2], c.stored);
+            EXPECT_EQ(cal->text(), QString::fromUtf8(c.stored));  // shown as stored once left
         } else {
             EXPECT_EQ(take_boxes(),
-                      (std::vector<RecordedBox>{{BoxKind::warning,
-                                                 QStringLiteral("Hatalı Tarih"),
+                      (std::vector<RecordedBox>{{BoxKind::warning, QStringLiteral("Hatalı Tarih"),
                                                  QString::fromUtf8(c.refusal)}}));
             EXPECT_EQ(rows, rows_before);
         }
@@ -210,11 +210,16 @@ TEST_F(EntryTyping, TheCalendarStillDropsDown) {
     QCalendarWidget* calendar = cal->calendarWidget();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
     EXPECT_EQ(calendar->selectedDate(), QDate(2026, 1, 5));
-    // Picking the 20th of the month shown.
-    calendar->setSelectedDate(QDate(2026, 1, 20));
-    emit calendar->clicked(QDate(2026, 1, 20));
+    // Escape closes it unchanged; Return on a day moved to with the arrow keys takes that day.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(calendar->isVisible());
-    EXPECT_EQ(cal->text(), QStringLiteral("20.01.2026"));
+    EXPECT_EQ(cal->text(), QStringLiteral("05.01.2026"));
+    cal->show_calendar();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(cal->text(), QStringLiteral("06.01.2026"));
     EXPECT_FALSE(cal->marked());
 }
 
@@ -230,11 +235,12 @@ TEST_F(EntryTyping, TheMailFollowsTheNameInTheField) {
     type_into("ogrenci_combo", QStringLiteral("Ayşe Kaya"));
     type_into("veli_mail_entry", QString());
     click("btn_kaydet");
-    EXPECT_EQ(take_boxes(),
-              (std::vector<RecordedBox>{
-                  {BoxKind::info, ok,
-                   "Öğrenci Bilgileri Güncellendi!\nÖğrenci: Ayşe Kaya\nMail: ayse.veli@example.com "
-                   "(kayıtlı adres korundu)\n(Kitap seçilmediği için veri girişi yapılmadı.)"}}));
+    EXPECT_EQ(
+        take_boxes(),
+        (std::vector<RecordedBox>{
+            {BoxKind::info, ok,
+             "Öğrenci Bilgileri Güncellendi!\nÖğrenci: Ayşe Kaya\nMail: ayse.veli@example.com "
+             "(kayıtlı adres korundu)\n(Kitap seçilmediği için veri girişi yapılmadı.)"}}));
 
     click("btn_yenile");
     take_boxes();
@@ -245,9 +251,10 @@ TEST_F(EntryTyping, TheMailFollowsTheNameInTheField) {
     EXPECT_EQ(mail->palette().color(QPalette::Text), QColor(QStringLiteral("grey")));
     type_into("kitap_combo", QStringLiteral("Momo"));
     click("btn_kaydet");
-    EXPECT_EQ(take_boxes(), (std::vector<RecordedBox>{
-                                {BoxKind::info, ok,
-                                 "Kayıt Tamamlandı!\nÖğrenci: Deniz Yıldız\nKitap: Momo\nMail: "}}));
+    EXPECT_EQ(
+        take_boxes(),
+        (std::vector<RecordedBox>{
+            {BoxKind::info, ok, "Kayıt Tamamlandı!\nÖğrenci: Deniz Yıldız\nKitap: Momo\nMail: "}}));
 
     // A name typed in another case finds the listed student's mail.
     type_into("ogrenci_combo", QStringLiteral("can öz"));

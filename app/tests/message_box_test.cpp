@@ -24,11 +24,13 @@ struct SeenBox {
     bool text_fits = false;  // the whole text lies inside the box, nothing cut off
 };
 
-// Waits for the next modal box, records it and presses the button `which`.
-void answer_next_box(SeenBox& seen, QMessageBox::StandardButton which) {
+// Waits for the next modal box, records it and presses the button `which` (or, when `labelled`
+// is given, the button with that text).
+void answer_next_box(SeenBox& seen, QMessageBox::StandardButton which,
+                     const QString& labelled = {}) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, &seen, which] {
+    QObject::connect(timer, &QTimer::timeout, [timer, &seen, which, labelled] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         seen.icon = box->icon();
@@ -43,7 +45,12 @@ void answer_next_box(SeenBox& seen, QMessageBox::StandardButton which) {
                          box->rect().contains(label->geometry());
         timer->stop();
         timer->deleteLater();
-        box->button(which)->click();
+        if (labelled.isEmpty()) {
+            box->button(which)->click();
+            return;
+        }
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == labelled) b->click();
     });
     timer->start();
 }
@@ -64,6 +71,37 @@ TEST(MessageBoxes, QuestionHasTurkishYesAndNo) {
         seen.buttons.sort();
         EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
     }
+}
+
+// The data check's box: its buttons say "Devam" and "Vazgeç"; Escape or closing means Vazgeç.
+TEST(MessageBoxes, ChoiceHasItsOwnButtonTexts) {
+    QWidget parent;
+    MessageBoxPresenter boxes(&parent);
+    for (const bool go_on : {false, true}) {
+        SeenBox seen;
+        answer_next_box(seen, QMessageBox::NoButton,
+                        go_on ? QStringLiteral("Devam") : QStringLiteral("Vazgeç"));
+        EXPECT_EQ(boxes.ask_choice(QStringLiteral("Veri Kontrolü"), QStringLiteral("• <i>Ali</i>"),
+                                   QStringLiteral("Devam"), QStringLiteral("Vazgeç")),
+                  go_on);
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
+        EXPECT_EQ(seen.title, QStringLiteral("Veri Kontrolü"));
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        seen.buttons.sort();
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Devam"), QStringLiteral("Vazgeç")}));
+    }
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        box->reject();  // Escape or the window's close button
+    });
+    timer->start();
+    EXPECT_FALSE(boxes.ask_choice(QStringLiteral("Veri Kontrolü"), QStringLiteral("x"),
+                                  QStringLiteral("Devam"), QStringLiteral("Vazgeç")));
 }
 
 TEST(MessageBoxes, EachKindHasItsIcon) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "entry/commands.h"
-#include "entry/text.h"
 #include "entry/tests/fixture.h"
 #include "common/clock.h"
+#include "entry/text.h"
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"
@@ -387,24 +387,72 @@ TEST_F(KaydetTest, OneStudentOneName) {
         std::size_t students_after, books_after;
     };
     const Case cases[] = {
-        {"ayşe kaya", "Momo", {true}, {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
-         "Ayşe Kaya", "Momo", 3, 1},
-        {"IPEK IŞIK", "Momo", {true}, {"Listede 'İpek Işık' var. Bu kayıt ona mı ait?"},
-         "İpek Işık", "Momo", 3, 1},
-        {nfd_ayse, "Momo", {true}, {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
-         "Ayşe Kaya", "Momo", 3, 1},
-        {"Ayşe  Kaya", "Momo", {true}, {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
-         "Ayşe Kaya", "Momo", 3, 1},
+        {"ayşe kaya",
+         "Momo",
+         {true},
+         {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
+         "Ayşe Kaya",
+         "Momo",
+         3,
+         1},
+        {"IPEK IŞIK",
+         "Momo",
+         {true},
+         {"Listede 'İpek Işık' var. Bu kayıt ona mı ait?"},
+         "İpek Işık",
+         "Momo",
+         3,
+         1},
+        {nfd_ayse,
+         "Momo",
+         {true},
+         {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
+         "Ayşe Kaya",
+         "Momo",
+         3,
+         1},
+        {"Ayşe  Kaya",
+         "Momo",
+         {true},
+         {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
+         "Ayşe Kaya",
+         "Momo",
+         3,
+         1},
         {"Can Öz ", "Momo", {}, {}, "Can Öz ", "Momo", 3, 1},  // picked from the list
-        {"Can Öz", "Momo", {true}, {"Listede 'Can Öz ' var. Bu kayıt ona mı ait?"}, "Can Öz ",
-         "Momo", 3, 1},
-        {"ayşe kaya", "Momo", {false}, {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
-         "ayşe kaya", "Momo", 4, 1},
+        {"Can Öz",
+         "Momo",
+         {true},
+         {"Listede 'Can Öz ' var. Bu kayıt ona mı ait?"},
+         "Can Öz ",
+         "Momo",
+         3,
+         1},
+        {"ayşe kaya",
+         "Momo",
+         {false},
+         {"Listede 'Ayşe Kaya' var. Bu kayıt ona mı ait?"},
+         "ayşe kaya",
+         "Momo",
+         4,
+         1},
         {"Ipek Isik", "Momo", {}, {}, "Ipek Isik", "Momo", 4, 1},  // s is not ş
-        {"Ayşe Kaya", " MOMO", {true}, {"Listede 'Momo' var. Bu kayıt ona mı ait?"}, "Ayşe Kaya",
-         "Momo", 3, 1},
-        {"Ayşe Kaya", "momo", {false}, {"Listede 'Momo' var. Bu kayıt ona mı ait?"}, "Ayşe Kaya",
-         "momo", 3, 2},
+        {"Ayşe Kaya",
+         " MOMO",
+         {true},
+         {"Listede 'Momo' var. Bu kayıt ona mı ait?"},
+         "Ayşe Kaya",
+         "Momo",
+         3,
+         1},
+        {"Ayşe Kaya",
+         "momo",
+         {false},
+         {"Listede 'Momo' var. Bu kayıt ona mı ait?"},
+         "Ayşe Kaya",
+         "momo",
+         3,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ogrenci + std::string(" / ") + c.kitap);

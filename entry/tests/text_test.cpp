@@ -91,10 +91,10 @@ TEST(FoldName, OneNameHoweverTyped) {
         {"İpek Işık", "IPEK IŞIK", true},
         {"İpek Işık", "ipek ışık", true},
         {"İpek Işık", "Ipek Isik", false},
-        {"İpek Işık", "Ipek Işık", true},  // a capital typed without its dot
-        {"Ayşe Kaya", "Ays\u0327e Kaya", true},                // NFD
-        {"İpek", "I\u0307pek", true},                          // NFD capital İ
-        {"Ayşe Kaya", " Ayşe \u00A0 Kaya\t", true},            // blanks
+        {"İpek Işık", "Ipek Işık", true},            // a capital typed without its dot
+        {"Ayşe Kaya", "Ays\u0327e Kaya", true},      // NFD
+        {"İpek", "I\u0307pek", true},                // NFD capital İ
+        {"Ayşe Kaya", " Ayşe \u00A0 Kaya\t", true},  // blanks
         {"Can Öz ", "Can Öz", true},
         {"Ali", "Ali Veli", false},
         {"Ayse Kaya", "Ayşe Kaya", false},  // letters stay letters

@@ -32,13 +32,19 @@ TEST_F(AnalysisRun, RunsTheStepsInOrderAndCloses) {
         {{"K1", "Ali", "01.03.2026"}, {"K2", "Can", "02.03.2026"}, {"K3", "Ali", "03.03.2026"}},
         {"Ali", "Can", "Deniz"});
     FakeWindow w;
+    w.answers = {true};  // "Devam" on the data check's box
     analiz_merkezi_komuta(w, settings());
     EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
-    ASSERT_EQ(w.boxes.size(), 2u);
-    EXPECT_EQ(w.boxes[0], (orvelin::testing::Box{BoxKind::info, "Başarılı",
+    ASSERT_EQ(w.boxes.size(), 3u);
+    EXPECT_EQ(w.boxes[0],
+              (orvelin::testing::Box{BoxKind::question, "Veri Kontrolü",
+                                     "Raporlar yazılmadan önce verilerde şunlar bulundu:\n\n"
+                                     "• Hiç kaydı olmayan öğrenci: 'Deniz'\n\n"
+                                     "Devam edilirse raporlar bu verilerle yazılır."}));
+    EXPECT_EQ(w.boxes[1], (orvelin::testing::Box{BoxKind::info, "Başarılı",
                                                  "Genel rapor ve profesyonel karneler "
                                                  "oluşturuldu!"}));
-    EXPECT_EQ(w.boxes[1], kClosing);
+    EXPECT_EQ(w.boxes[2], kClosing);
     EXPECT_TRUE(w.closed);
 
     store::SheetTable totals = store::read_sheet_table(store::file_path, "ogrenci_toplam");
@@ -60,13 +66,15 @@ TEST_F(AnalysisRun, RunsTheStepsInOrderAndCloses) {
 TEST_F(AnalysisRun, AFailingCardStillEndsWithTheClosingBox) {
     write_workbook({{"K1", "Ali", "01.03.2026"}}, {"Ali", "../x", "Can"});
     FakeWindow w;
+    w.answers = {true};  // "Devam": two students without a record
     analiz_merkezi_komuta(w, settings());
     EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
-    ASSERT_EQ(w.boxes.size(), 2u);
-    EXPECT_EQ(w.boxes[0].kind, BoxKind::error);
-    EXPECT_EQ(w.boxes[0].title, "Hata");
-    EXPECT_EQ(w.boxes[0].text.rfind("Analiz hatası: ", 0), 0u) << w.boxes[0].text;
-    EXPECT_EQ(w.boxes[1], kClosing);
+    ASSERT_EQ(w.boxes.size(), 3u);
+    EXPECT_EQ(w.boxes[0].kind, BoxKind::question);
+    EXPECT_EQ(w.boxes[1].kind, BoxKind::error);
+    EXPECT_EQ(w.boxes[1].title, "Hata");
+    EXPECT_EQ(w.boxes[1].text.rfind("Analiz hatası: ", 0), 0u) << w.boxes[1].text;
+    EXPECT_EQ(w.boxes[2], kClosing);
     EXPECT_TRUE(w.closed);
     EXPECT_TRUE(std::filesystem::exists("Ciktilar/karneler/Ali_Karne.pdf"));
     EXPECT_FALSE(std::filesystem::exists("Ciktilar/x_Karne.pdf"));
@@ -77,6 +85,7 @@ TEST_F(AnalysisRun, NoRecordsStillWritesCardsAndCloses) {
     write_workbook({}, {"Ali"});
     const std::string before = file_bytes(store::file_path);
     FakeWindow w;
+    w.answers = {true};  // "Devam": Ali has no record
     analiz_merkezi_komuta(w, settings());
     EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
     ASSERT_FALSE(w.boxes.empty());
@@ -107,6 +116,24 @@ TEST_F(AnalysisRun, AnOutputFolderThatCannotBeMadeForTheChartsEndsTheRun) {
     EXPECT_EQ(w.progress, (std::vector<int>{0, 35}));
     EXPECT_TRUE(w.boxes.empty());
     EXPECT_FALSE(w.closed);
+}
+
+// "Vazgeç" on the data check's box ends the command: nothing written, the window stays open.
+TEST_F(AnalysisRun, VazgecOnTheDataCheckWritesNothing) {
+    write_workbook({{"K1", "Ali", "01.03.2026"}, {"K2", "ali", "31.02.2026"}}, {"Ali"});
+    const std::string before = file_bytes(store::file_path);
+    FakeWindow w;  // no answers: "Vazgeç"
+    analiz_merkezi_komuta(w, settings());
+    ASSERT_EQ(w.boxes.size(), 1u);
+    EXPECT_EQ(w.boxes[0].kind, BoxKind::question);
+    EXPECT_EQ(w.boxes[0].title, "Veri Kontrolü");
+    EXPECT_TRUE(w.progress.empty());
+    EXPECT_FALSE(w.closed);
+    EXPECT_EQ(file_bytes(store::file_path), before);
+    std::vector<std::string> outputs;
+    for (const auto& entry : std::filesystem::directory_iterator(store::ciktilar_dir))
+        outputs.push_back(entry.path().filename().string());
+    EXPECT_EQ(outputs, std::vector<std::string>{"Orvelin.xlsx"});
 }
 
 }  // namespace

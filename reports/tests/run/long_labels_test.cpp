@@ -12,7 +12,7 @@
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "store/clock.h"
+#include "common/clock.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"
@@ -23,7 +23,7 @@ namespace {
 class LongLabels : public testing::WorkdirTest {
   protected:
     void TearDown() override {
-        store::set_clock_for_testing({});
+        orvelin::set_clock_for_testing({});
         // ORVELIN_KEEP_PAGES=folder keeps the reports for a look at them.
         if (const char* keep = std::getenv("ORVELIN_KEEP_PAGES"))
             std::filesystem::copy(store::ciktilar_dir, keep,
@@ -42,7 +42,7 @@ std::string long_title(int i) {
 }
 
 TEST_F(LongLabels, StayOnThePageAndInTheirSlots) {
-    store::set_clock_for_testing([] { return store::DateTime{2026, 3, 20, 10, 0, 0}; });
+    orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 3, 20, 10, 0, 0}; });
     std::vector<testing::Record> records;
     std::vector<std::string> students;
     for (int s = 1; s <= 40; ++s) {

@@ -1,6 +1,7 @@
 #include "app/box_presenter.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orvelin::app {
 namespace {
@@ -64,6 +65,26 @@ bool MessageBoxPresenter::ask_yes_no(const QString& title, const QString& text) 
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+int MessageBoxPresenter::ask_choice(const QString& title, const QString& text,
+                                     const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, title, breakable(text), QMessageBox::NoButton, parent_);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> pushed;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        // The last button is the way out; the others accept, the first one being the default.
+        const auto role = i + 1 == buttons.size() ? QMessageBox::RejectRole
+                                                   : QMessageBox::AcceptRole;
+        pushed.push_back(box.addButton(buttons[i], role));
+    }
+    if (pushed.empty()) return -1;
+    box.setDefaultButton(pushed.front());
+    box.setEscapeButton(pushed.back());
+    box.exec();
+    for (std::size_t i = 0; i < pushed.size(); ++i)
+        if (box.clickedButton() == pushed[i]) return static_cast<int>(i);
+    return static_cast<int>(pushed.size()) - 1;
 }
 
 }  // namespace orvelin::app

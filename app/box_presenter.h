@@ -3,6 +3,7 @@
 // tests script the answers and record every box.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,6 +18,14 @@ class BoxPresenter {
     virtual void show(BoxKind kind, const QString& title, const QString& text) = 0;
     // A yes/no question box; true for yes. Closing the box any other way answers no.
     virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+    // A question box with these buttons, left to right; the index of the one pressed. Closing
+    // the box any other way picks the last button, the way out; a presenter that cannot ask
+    // picks it too.
+    virtual int ask_choice(const QString& title, const QString& text, const QStringList& buttons) {
+        (void)title;
+        (void)text;
+        return static_cast<int>(buttons.size()) - 1;
+    }
 };
 
 // Modal QMessageBoxes over `parent`; texts are shown as plain text, never as markup.
@@ -25,6 +34,7 @@ class MessageBoxPresenter final : public BoxPresenter {
     explicit MessageBoxPresenter(QWidget* parent) : parent_(parent) {}
     void show(BoxKind kind, const QString& title, const QString& text) override;
     bool ask_yes_no(const QString& title, const QString& text) override;
+    int ask_choice(const QString& title, const QString& text, const QStringList& buttons) override;
 
   private:
     QWidget* parent_;

@@ -31,6 +31,14 @@ class QuietWindow : public Window {
     bool ask_yes_no(const std::string&, const std::string&) override { return false; }
     void set_progress(int) override {}
     void close_window() override { closed = true; }
+    // Mailing: every question is answered with its first button ("Gönder").
+    int ask_choice(const std::string&, const std::string&,
+                   const std::vector<std::string>&) override {
+        return 0;
+    }
+    void mailing_started(int) override {}
+    void mailing_progress(int, int) override {}
+    void mailing_ended() override {}
 };
 
 }  // namespace orvelin::bench

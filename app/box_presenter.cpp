@@ -68,14 +68,14 @@ bool MessageBoxPresenter::ask_yes_no(const QString& title, const QString& text) 
 }
 
 int MessageBoxPresenter::ask_choice(const QString& title, const QString& text,
-                                     const QStringList& buttons) {
+                                    const QStringList& buttons) {
     QMessageBox box(QMessageBox::Question, title, breakable(text), QMessageBox::NoButton, parent_);
     box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton*> pushed;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         // The last button is the way out; the others accept, the first one being the default.
-        const auto role = i + 1 == buttons.size() ? QMessageBox::RejectRole
-                                                   : QMessageBox::AcceptRole;
+        const auto role =
+            i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         pushed.push_back(box.addButton(buttons[i], role));
     }
     if (pushed.empty()) return -1;

@@ -64,8 +64,7 @@ std::string address_character_problem(std::string_view address) {
 }
 
 std::string address_problem(std::string_view address) {
-    if (std::string problem = address_character_problem(address); !problem.empty())
-        return problem;
+    if (std::string problem = address_character_problem(address); !problem.empty()) return problem;
     const auto at = address.find('@');
     if (at == std::string_view::npos || at == 0 || at + 1 == address.size() ||
         address.find('@', at + 1) != std::string_view::npos)
@@ -77,9 +76,9 @@ std::string comma_list(std::string_view text) {
     std::string out;
     for (const auto& entry : parse_address_list(text)) {
         if (!out.empty()) out += ", ";
-        out += entry.angle ? (entry.phrase.empty() ? "" : entry.phrase + " ") + "<" +
-                                 entry.address + ">"
-                           : entry.address;
+        out += entry.angle
+                   ? (entry.phrase.empty() ? "" : entry.phrase + " ") + "<" + entry.address + ">"
+                   : entry.address;
     }
     return out;
 }

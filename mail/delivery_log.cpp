@@ -129,15 +129,22 @@ void DeliveryLog::append(const Delivery& d) {
     }
     text += csv_field(d.time) + ',' + csv_field(d.student) + ',' + csv_field(d.addresses) + ',' +
             csv_field(d.card_file) + ',' + d.sha256 + ',' + std::to_string(d.reply_code) + "\r\n";
-    write_file_atomically(path_, text, Flush::to_disk);
+    write_file_atomically(path_, text, Flush::none);
     text_ = std::move(text);
     keys_.insert(key_of(d.addresses, d.card_file, d.sha256));
+    unsettled_ = true;
+}
+
+void DeliveryLog::settle() {
+    if (!unsettled_) return;
+    write_file_atomically(path_, text_, Flush::to_disk);
+    unsettled_ = false;
 }
 
 std::string sha256_hex(std::string_view bytes) {
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-        QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                 QCryptographicHash::Sha256);
     return digest.toHex().toStdString();
 }
 

@@ -31,14 +31,20 @@ class DeliveryLog {
     bool holds(const std::string& addresses, const std::string& card_file,
                const std::string& sha256) const;
 
-    // Adds one line and writes the whole log again, all or nothing and flushed to the disk,
-    // so a line once written survives a crash. Throws on failure (the text names the file).
+    // Adds one line and writes the whole log again, all or nothing, handed to the system at
+    // once: a line survives the program's end at any moment. Waiting for the disk after every
+    // message made the log cost 9-16 ms a message here (two flushes each), so that wait comes
+    // once, from settle(). Throws on failure (the text names the file).
     void append(const Delivery& delivery);
+    // Writes the log once more, flushed to the disk, when lines were added since the last
+    // time: at the end of a run, whatever its outcome. Throws on failure.
+    void settle();
 
   private:
     std::filesystem::path path_;
     std::string text_;
     std::set<std::string> keys_;
+    bool unsettled_ = false;
 };
 
 // The SHA-256 of `bytes` in lower-case hex.

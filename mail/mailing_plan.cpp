@@ -129,9 +129,11 @@ MailingPlan plan_mailing(const std::string& gonderen) {
         mail.card_file = path.substr(path.find_last_of('/') + 1);
         mail.sha256 = sha256_hex(bytes);
         try {
-            mail.message = build_card_message({gonderen, ogrenci.mail, ogrenci.name, std::move(bytes)});
+            mail.message =
+                build_card_message({gonderen, ogrenci.mail, ogrenci.name, std::move(bytes)});
         } catch (const MailError& e) {
-            plan.skipped.push_back({ogrenci.name, std::string("kullanılamayan adres: ") + e.what()});
+            plan.skipped.push_back(
+                {ogrenci.name, std::string("kullanılamayan adres: ") + e.what()});
             continue;
         }
         plan.mails.push_back(std::move(mail));
@@ -145,8 +147,8 @@ std::string summary_text(const MailingPlan& plan, std::size_t already_sent) {
         text += "\n" + std::to_string(already_sent) +
                 " veli aynı karneyi daha önce aldığı için yeniden gönderilmeyecek.";
     if (!plan.skipped.empty()) {
-        text += "\n\nKarne gönderilmeyecek öğrenciler (" + std::to_string(plan.skipped.size()) +
-                "):";
+        text +=
+            "\n\nKarne gönderilmeyecek öğrenciler (" + std::to_string(plan.skipped.size()) + "):";
         for (std::size_t i = 0; i < plan.skipped.size() && i < max_listed; ++i)
             text += "\n• " + plan.skipped[i].name + ": " + plan.skipped[i].reason;
         if (plan.skipped.size() > max_listed)

@@ -54,8 +54,7 @@ bool teacher_agrees(Window& w, MailingPlan& plan, const DeliveryLog& log) {
         if (rest > 0) {
             const int choice = w.ask_choice(
                 "Daha Önce Gönderilenler",
-                sent_text + " Yalnızca kalan " + std::to_string(rest) +
-                    " veliye mi gönderilsin?",
+                sent_text + " Yalnızca kalan " + std::to_string(rest) + " veliye mi gönderilsin?",
                 {"Kalanlara Gönder", "Hepsine Gönder", "Vazgeç"});
             if (choice != 0 && choice != 1) return false;
             if (choice == 0) left_out = leave_out_sent(plan, log);
@@ -66,8 +65,7 @@ bool teacher_agrees(Window& w, MailingPlan& plan, const DeliveryLog& log) {
             if (choice != 0) return false;
         }
     }
-    return w.ask_choice("Gönderim Özeti", summary_text(plan, left_out), {"Gönder", "Vazgeç"}) ==
-           0;
+    return w.ask_choice("Gönderim Özeti", summary_text(plan, left_out), {"Gönder", "Vazgeç"}) == 0;
 }
 
 struct Run {
@@ -86,9 +84,8 @@ std::string send_plan(Run& run, const SessionOpener& open, const JobContext& job
     for (const PlannedMail& m : run.plan.mails) {
         const std::string where = m.name + " (" + m.to + ")";
         if (job.stop)
-            return count_text(run.sent, total) +
-                   " Program kapatıldığı için gönderim durduruldu; " + where +
-                   " ve sonrakilere gönderilmedi.";
+            return count_text(run.sent, total) + " Program kapatıldığı için gönderim durduruldu; " +
+                   where + " ve sonrakilere gönderilmedi.";
         int code = 0;
         try {
             code = session->send(run.gonderen, m.to, m.message);
@@ -113,6 +110,17 @@ std::string send_plan(Run& run, const SessionOpener& open, const JobContext& job
     return {};
 }
 
+// The log on the disk at the end of a run; a failure here joins the run's own.
+void settle_log(Run& run, std::string& failure) {
+    try {
+        run.log.settle();
+    } catch (const std::exception& e) {
+        const std::string text = std::string("Gönderim kaydı diske yazılamadı: ") + e.what();
+        failure = failure.empty() ? count_text(run.sent, run.plan.mails.size()) + " " + text
+                                  : failure + "\n\n" + text;
+    }
+}
+
 // Returns the failure text, "" when every message went, or nothing when the teacher chose not
 // to send.
 std::optional<std::string> send_all(Window& w, const SessionOpener& open) {
@@ -129,7 +137,15 @@ std::optional<std::string> send_all(Window& w, const SessionOpener& open) {
     w.mailing_started(total);
     try {
         run_beside_event_loop(
-            [&](const JobContext& job) { failure = send_plan(run, open, job); },
+            [&](const JobContext& job) {
+                try {
+                    failure = send_plan(run, open, job);
+                } catch (...) {
+                    settle_log(run, failure);
+                    throw;
+                }
+                settle_log(run, failure);
+            },
             [&] { w.mailing_progress(run.sent, total); });
     } catch (...) {
         w.mailing_ended();

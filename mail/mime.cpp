@@ -78,8 +78,8 @@ std::string build_card_message(const CardMail& mail) {
     message += "MIME-Version: 1.0\r\n";
     message += address_header("From", mail.from);
     // A list separated by semicolons goes out with commas, the separator of a To header.
-    message += address_header("To", mail.to.find(';') == std::string::npos ? mail.to
-                                                                           : comma_list(mail.to));
+    message += address_header(
+        "To", mail.to.find(';') == std::string::npos ? mail.to : comma_list(mail.to));
     message += text_header("Subject", "Kitap Okuma Karnesi - " + mail.name);
     message += "\r\n--" + boundary + "\r\n";
     message += text_part;

@@ -147,7 +147,8 @@ void blank_whole_word(std::string& text, const std::string& word) {
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
         const std::size_t end = at + word.size();
         const bool glued_before = at > 0 && word_byte(word.front()) && word_byte(text[at - 1]);
-        const bool glued_after = end < text.size() && word_byte(word.back()) && word_byte(text[end]);
+        const bool glued_after =
+            end < text.size() && word_byte(word.back()) && word_byte(text[end]);
         if (glued_before || glued_after) {
             ++at;
             continue;
@@ -171,9 +172,9 @@ std::string cut_line(std::string line, std::size_t max) {
 std::string SmtpConnection::quoted(const SmtpReply& reply) const {
     const std::string code = reply.code > 0 ? std::to_string(reply.code) : "";
     if (!secured_)
-        return code.empty() ? "anlaşılmayan yanıt (güvenli bağlantıdan önce gelen metin gösterilmez)"
-                            : "yanıt kodu " + code +
-                                  " (güvenli bağlantıdan önce gelen metin gösterilmez)";
+        return code.empty()
+                   ? "anlaşılmayan yanıt (güvenli bağlantıdan önce gelen metin gösterilmez)"
+                   : "yanıt kodu " + code + " (güvenli bağlantıdan önce gelen metin gösterilmez)";
     std::string text;
     for (std::size_t i = 0; i < reply.lines.size() && i < quoted_lines; ++i) {
         std::string line = reply.lines[i];

@@ -124,8 +124,10 @@ TEST_F(MailingWindowTest, RefusedLoginShowsTheServersReplyButNeverThePassword) {
     const RecordedBox& box = log_.boxes[1];
     EXPECT_EQ(box.kind, BoxKind::error);
     EXPECT_EQ(box.title, QStringLiteral("Hata"));
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Oturum açılamadı: 535"))) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(QStringLiteral("16 harfli uygulama şifresi"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Oturum açılamadı: 535")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("16 harfli uygulama şifresi")))
+        << box.text.toStdString();
     EXPECT_FALSE(box.text.contains(QStringLiteral("Yanlis-Sifre-7")));
     EXPECT_TRUE(server.received().empty());
 }

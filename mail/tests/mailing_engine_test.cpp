@@ -110,7 +110,8 @@ TEST_F(MailingEngineTest, SkipsRecordsWithoutCardOrAddress) {
                                 "• Sena: kullanılamayan adres: \"sena.example.org\"\n"
                                 "• ../x/Kaçak: karnesi yok"}));
     EXPECT_EQ(w_.choice_buttons[0], (std::vector<std::string>{"Gönder", "Vazgeç"}));
-    EXPECT_EQ(w_.boxes[1], (Box{BoxKind::info, "Bitti", "Tüm profesyonel karneler velilere uçuruldu!"}));
+    EXPECT_EQ(w_.boxes[1],
+              (Box{BoxKind::info, "Bitti", "Tüm profesyonel karneler velilere uçuruldu!"}));
     EXPECT_EQ(w_.mailing, (std::vector<std::string>{"start 1", "1 / 1", "end"}));
 }
 
@@ -126,22 +127,23 @@ TEST_F(MailingEngineTest, UnusableAddressesAreNamedAndSemicolonListsAreTwoAddres
     });
     for (const char* name : {"Ali", "Bora", "Cem", "Dila", "Efe"}) write_card(name, "%PDF");
     run();
-    EXPECT_EQ(log_.events, (std::vector<std::string>{"open ", "send  -> a@b.org; c@d.org", "quit"}));
+    EXPECT_EQ(log_.events,
+              (std::vector<std::string>{"open ", "send  -> a@b.org; c@d.org", "quit"}));
     ASSERT_EQ(log_.messages.size(), 1u);
     EXPECT_NE(log_.messages[0].find("\r\nTo: a@b.org, c@d.org\r\n"), std::string::npos);
     const std::string summary = w_.boxes.at(0).text;
-    for (const char* part :
-         {"1 veliye karne gönderilecek.", "(4):",
-          "• Ali: kullanılamayan adres: \"ali veli@example.org\" (boşluk",
-          "• Cem: kullanılamayan adres: \"cem@example.org<\" (ayraç",
-          "• Dila: veli mailinde satır sonu ya da denetim karakteri var",
-          "• Efe: kullanılamayan adres: \"@example.org\""})
+    for (const char* part : {"1 veliye karne gönderilecek.", "(4):",
+                             "• Ali: kullanılamayan adres: \"ali veli@example.org\" (boşluk",
+                             "• Cem: kullanılamayan adres: \"cem@example.org<\" (ayraç",
+                             "• Dila: veli mailinde satır sonu ya da denetim karakteri var",
+                             "• Efe: kullanılamayan adres: \"@example.org\""})
         EXPECT_NE(summary.find(part), std::string::npos) << part << "\n" << summary;
 }
 
 TEST_F(MailingEngineTest, SummaryNamesFifteenStudentsThenCountsTheRest) {
     std::vector<Student> students;
-    for (int i = 1; i <= 18; ++i) students.push_back({text("Ö" + std::to_string(i)), text("x@example.org")});
+    for (int i = 1; i <= 18; ++i)
+        students.push_back({text("Ö" + std::to_string(i)), text("x@example.org")});
     write_class(students);
     run();
     const std::string summary = w_.boxes.at(0).text;
@@ -208,9 +210,8 @@ TEST_F(MailingEngineTest, RefusedMessageEndsTheMailingWithItsOwnText) {
 TEST_F(MailingEngineTest, UnusableSenderIsRefusedBeforeConnecting) {
     write_class({{text("Baran"), text("baran@example.org")}});
     write_card("Baran", "%PDF");
-    for (const std::string sender :
-         {"ogretmen@example.com\r\nBcc: x@y.z", "ogretmen@example.com\n", "öğretmen@example.com",
-          "ogretmen @example.com"}) {
+    for (const std::string sender : {"ogretmen@example.com\r\nBcc: x@y.z", "ogretmen@example.com\n",
+                                     "öğretmen@example.com", "ogretmen @example.com"}) {
         SCOPED_TRACE(sender);
         w_ = FakeWindow{};
         w_.gmail = sender;
@@ -218,7 +219,8 @@ TEST_F(MailingEngineTest, UnusableSenderIsRefusedBeforeConnecting) {
         run();
         EXPECT_TRUE(log_.events.empty());
         ASSERT_EQ(boxes().size(), 1u);
-        EXPECT_EQ(boxes()[0].rfind("error [Hata] \"Gmail Adresiniz\" alanındaki gönderen adresi ", 0), 0u)
+        EXPECT_EQ(
+            boxes()[0].rfind("error [Hata] \"Gmail Adresiniz\" alanındaki gönderen adresi ", 0), 0u)
             << boxes()[0];
         EXPECT_EQ(boxes()[0].find("Baran"), std::string::npos);
     }
@@ -307,10 +309,9 @@ TEST_F(DeliveryLogTest, SecondPressAsksAndKalanlaraGonderSendsOnlyTheRest) {
 
     press({0, 0});  // "Kalanlara Gönder", then "Gönder"
     ASSERT_GE(w_.boxes.size(), 2u);
-    EXPECT_EQ(w_.boxes[0],
-              (Box{BoxKind::question, "Daha Önce Gönderilenler",
-                   "Bu karneler 1 veliye zaten gönderildi. Yalnızca kalan 2 veliye mi "
-                   "gönderilsin?"}));
+    EXPECT_EQ(w_.boxes[0], (Box{BoxKind::question, "Daha Önce Gönderilenler",
+                                "Bu karneler 1 veliye zaten gönderildi. Yalnızca kalan 2 veliye mi "
+                                "gönderilsin?"}));
     EXPECT_EQ(w_.choice_buttons[0],
               (std::vector<std::string>{"Kalanlara Gönder", "Hepsine Gönder", "Vazgeç"}));
     EXPECT_EQ(w_.boxes[1].text,
@@ -363,12 +364,19 @@ TEST_F(DeliveryLogTest, UnreadableOrUnwritableLogStopsTheMailing) {
     std::filesystem::remove(delivery_log_path);
 
     struct FullDisk final : FileSystemCalls {
+        bool writes = false;  // else only the flush to the disk fails
+        long write(int fd, const void* data, std::size_t size) override {
+            if (!writes) return FileSystemCalls::write(fd, data, size);
+            errno = ENOSPC;
+            return -1;
+        }
         int sync(int) override {
             errno = ENOSPC;
             return -1;
         }
     } full_disk;
     set_file_system_calls_for_testing(&full_disk);
+    full_disk.writes = true;
     press({0});
     set_file_system_calls_for_testing(nullptr);
     EXPECT_EQ(log_.messages.size(), 1u);
@@ -380,6 +388,21 @@ TEST_F(DeliveryLogTest, UnreadableOrUnwritableLogStopsTheMailing) {
               0u)
         << boxes().back();
     EXPECT_FALSE(std::filesystem::exists(delivery_log_path));
+
+    // Every line is handed to the system after its message; the flush to the disk at the end
+    // of the run fails: the teacher hears of it, and the lines are there for the next press.
+    full_disk.writes = false;
+    set_file_system_calls_for_testing(&full_disk);
+    press({0});
+    set_file_system_calls_for_testing(nullptr);
+    EXPECT_EQ(log_.messages.size(), 3u);
+    EXPECT_EQ(boxes().back().rfind("error [Hata] 3 / 3 karne gönderildi. Gönderim kaydı diske "
+                                   "yazılamadı: ",
+                                   0),
+              0u)
+        << boxes().back();
+    press({});
+    EXPECT_EQ(w_.boxes.at(0).title, "Daha Önce Gönderilenler");
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ std::size_t longest_wire_line(const std::string& bytes) {
 std::string python_output(const std::string& program, const std::string& argument) {
     const std::filesystem::path script = "read.py";
     std::ofstream(script) << program;
-    const std::string command = std::string(ORVELIN_PYTHON_FOR_TESTS) + " " + script.string() +
-                                " '" + argument + "' 2>&1";
+    const std::string command =
+        std::string(ORVELIN_PYTHON_FOR_TESTS) + " " + script.string() + " '" + argument + "' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     char buffer[512];
@@ -289,8 +289,8 @@ TEST_F(MailingServerTest, HeaderInjectionInAParentMailSendsNothingToIt) {
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_TRUE(contains(boxes()[0], "• Ece: veli mailinde satır sonu")) << boxes()[0];
     EXPECT_EQ(boxes()[1], bitti()[0]);
-    EXPECT_EQ(recipients(server), (std::vector<std::vector<std::string>>{{"baran@example.org"},
-                                                                        {"ufuk@example.org"}}));
+    EXPECT_EQ(recipients(server),
+              (std::vector<std::vector<std::string>>{{"baran@example.org"}, {"ufuk@example.org"}}));
     EXPECT_FALSE(contains(server.transcript(), "x@y.z"));
 }
 
@@ -328,8 +328,8 @@ TEST_F(MailingServerTest, DeliveryLogReadsAsCsvAndTheRestGetTheirCardsOnce) {
     w_.choices = {0, 0};  // "Kalanlara Gönder", "Gönder"
     run(server);
     EXPECT_EQ(boxes().back(), bitti()[0]);
-    EXPECT_EQ(recipients(server), (std::vector<std::vector<std::string>>{{"Cem@example.org"},
-                                                                        {"Defne@example.org"}}));
+    EXPECT_EQ(recipients(server),
+              (std::vector<std::vector<std::string>>{{"Cem@example.org"}, {"Defne@example.org"}}));
 }
 
 }  // namespace

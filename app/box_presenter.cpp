@@ -67,7 +67,7 @@ bool MessageBoxPresenter::ask_yes_no(const QString& title, const QString& text) 
     return box.exec() == QMessageBox::Yes;
 }
 
-bool MessageBoxPresenter::ask_choice(const QString& title, const QString& text,
+bool MessageBoxPresenter::ask_continue(const QString& title, const QString& text,
                                      const QString& accept, const QString& reject) {
     QMessageBox box(QMessageBox::Question, title, breakable(text), QMessageBox::NoButton, parent_);
     box.setTextFormat(Qt::PlainText);
@@ -77,6 +77,26 @@ bool MessageBoxPresenter::ask_choice(const QString& title, const QString& text,
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+int MessageBoxPresenter::ask_choice(const QString& title, const QString& text,
+                                    const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, title, breakable(text), QMessageBox::NoButton, parent_);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> pushed;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        // The last button is the way out; the others accept, the first one being the default.
+        const auto role =
+            i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        pushed.push_back(box.addButton(buttons[i], role));
+    }
+    if (pushed.empty()) return -1;
+    box.setDefaultButton(pushed.front());
+    box.setEscapeButton(pushed.back());
+    box.exec();
+    for (std::size_t i = 0; i < pushed.size(); ++i)
+        if (box.clickedButton() == pushed[i]) return static_cast<int>(i);
+    return static_cast<int>(pushed.size()) - 1;
 }
 
 }  // namespace orvelin::app

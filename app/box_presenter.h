@@ -3,6 +3,7 @@
 // tests script the answers and record every box.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,11 +20,19 @@ class BoxPresenter {
     virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
     // A question whose two buttons carry the given texts; true for `accept`. Presenters without
     // such buttons ask it as a yes/no question.
-    virtual bool ask_choice(const QString& title, const QString& text, const QString& accept,
+    virtual bool ask_continue(const QString& title, const QString& text, const QString& accept,
                             const QString& reject) {
         (void)accept;
         (void)reject;
         return ask_yes_no(title, text);
+    }
+    // A question box with these buttons, left to right; the index of the one pressed. Closing
+    // the box any other way picks the last button, the way out; a presenter that cannot ask
+    // picks it too.
+    virtual int ask_choice(const QString& title, const QString& text, const QStringList& buttons) {
+        (void)title;
+        (void)text;
+        return static_cast<int>(buttons.size()) - 1;
     }
 };
 
@@ -33,8 +42,9 @@ class MessageBoxPresenter final : public BoxPresenter {
     explicit MessageBoxPresenter(QWidget* parent) : parent_(parent) {}
     void show(BoxKind kind, const QString& title, const QString& text) override;
     bool ask_yes_no(const QString& title, const QString& text) override;
-    bool ask_choice(const QString& title, const QString& text, const QString& accept,
+    bool ask_continue(const QString& title, const QString& text, const QString& accept,
                     const QString& reject) override;
+    int ask_choice(const QString& title, const QString& text, const QStringList& buttons) override;
 
   private:
     QWidget* parent_;

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -136,9 +138,9 @@ bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
     return boxes_->ask_yes_no(q(title), q(text));
 }
 
-bool MainWindow::ask_choice(const std::string& title, const std::string& text,
+bool MainWindow::ask_continue(const std::string& title, const std::string& text,
                             const std::string& accept, const std::string& reject) {
-    return boxes_->ask_choice(q(title), q(text), q(accept), q(reject));
+    return boxes_->ask_continue(q(title), q(text), q(accept), q(reject));
 }
 
 void MainWindow::set_progress(int value) {
@@ -153,6 +155,33 @@ void MainWindow::close_window() {
     // Closing the last window ends the event loop; the object itself goes when the program's
     // start-up function returns, never while a command is still running on it.
     close();
+}
+
+// ---- Mailing ----
+
+int MainWindow::ask_choice(const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons) {
+    QStringList names;
+    for (const auto& b : buttons) names.append(q(b));
+    return boxes_->ask_choice(q(title), q(text), names);
+}
+
+void MainWindow::mailing_started(int total) {
+    btn_toplu_mail_->setEnabled(false);  // a second press cannot start a second run
+    status_before_run_ = status_label_->text();
+    bar_before_run_ = status_bar_->value();
+    mailing_progress(0, total);
+}
+
+void MainWindow::mailing_progress(int sent, int total) {
+    status_label_->setText(QStringLiteral("Gönderiliyor: %1 / %2").arg(sent).arg(total));
+    status_bar_->setValue(total > 0 ? sent * 100 / total : 0);
+}
+
+void MainWindow::mailing_ended() {
+    status_label_->setText(status_before_run_);
+    status_bar_->setValue(bar_before_run_);
+    btn_toplu_mail_->setEnabled(true);
 }
 
 }  // namespace orvelin::app

@@ -12,6 +12,7 @@
 
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QProgressBar;
@@ -45,11 +46,18 @@ class MainWindow final : public QWidget, public Window {
     void show_warning(const std::string& title, const std::string& text) override;
     void show_error(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
-    bool ask_choice(const std::string& title, const std::string& text, const std::string& accept,
+    bool ask_continue(const std::string& title, const std::string& text, const std::string& accept,
                     const std::string& reject) override;
 
     void set_progress(int value) override;
     void close_window() override;
+
+    // ---- Mailing: choices and the progress of a run ----
+    int ask_choice(const std::string& title, const std::string& text,
+                   const std::vector<std::string>& buttons) override;
+    void mailing_started(int total) override;
+    void mailing_progress(int sent, int total) override;
+    void mailing_ended() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +102,11 @@ class MainWindow final : public QWidget, public Window {
     QLineEdit* gmail_entry_ = nullptr;
     QLineEdit* sifre_entry_ = nullptr;
     QPushButton* btn_toplu_mail_ = nullptr;
+
+    // The status line, and what it and the bar showed before a mailing run.
+    QLabel* status_label_ = nullptr;
+    QString status_before_run_;
+    int bar_before_run_ = 0;
 };
 
 }  // namespace orvelin::app

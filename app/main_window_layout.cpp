@@ -163,9 +163,10 @@ void MainWindow::build_widgets() {
     grid(veri, btn_yenile_yeni_, 4, 2, {2, 10}, Sticky::we);
 
     // 17-18: the status line and the progress bar.
-    auto* hazir = label(content, QStringLiteral("Sistem Hazır"));
-    set_text_color(hazir, QColor(QStringLiteral("grey")));
-    pack_top(root, hazir, {0, 0}, false);
+    status_label_ = label(content, QStringLiteral("Sistem Hazır"));
+    status_label_->setObjectName(QStringLiteral("status_label"));
+    set_text_color(status_label_, QColor(QStringLiteral("grey")));
+    pack_top(root, status_label_, {0, 0}, false);
 
     status_bar_ = new QProgressBar(content);
     status_bar_->setObjectName(QStringLiteral("status_bar"));

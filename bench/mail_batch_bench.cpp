@@ -6,7 +6,13 @@
 // The smtplib peer (bench-peers/mail_batch.py, the same 30 cards over one connection) runs once
 // against the same server in the same process run. Counters: ours_ms and peer_ms (wall time of
 // one batch), x_faster (peer / ours), and cpu_ms, the CPU time of this process for one batch,
-// which is our client's own work since the server runs in another process.
+// which is our client's own work since the server runs in another process. The figure includes
+// the summary (answered "Gönder" at once), the worker thread and the delivery log.
+//
+// BM_delivery_log_append: what the delivery log adds to one message: a line appended to a log
+// that already holds one class's first run (30 lines) or several years of runs (1000 lines),
+// written whole and put in place, as after every accepted message. settle_ms: the one flush
+// to the disk at the end of a run.
 // ORVELIN_BENCH_PEERS names the peer folder (default: ../shared/bench-peers beside the repo).
 
 #include <benchmark/benchmark.h>
@@ -25,6 +31,7 @@
 #include <string>
 
 #include "bench/peers.h"
+#include "mail/delivery_log.h"
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/smtp_server_fixture.h"
 #include "reports/analysis.h"
@@ -138,18 +145,23 @@ void BM_mail_batch(benchmark::State& state) {
     fs::current_path(folder.dir);
     double wall_ms = 0, cpu_ms = 0;
     for (auto _ : state) {
+        // Every batch is a first press: the delivery log of the one before goes.
+        state.PauseTiming();
+        fs::remove(orvelin::mail::delivery_log_path);
+        state.ResumeTiming();
         orvelin::testing::FakeWindow w;
         w.gmail = SmtpTestServer::user;
         w.sifre = SmtpTestServer::password;
+        w.choices = {0};  // "Gönder" in the summary
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = process_cpu_ms();
         orvelin::mail::mailleri_gonder_motoru(w, settings);
         cpu_ms += process_cpu_ms() - c0;
         wall_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                        .count();
-        if (w.boxes.size() != 1 || w.boxes[0].title != "Bitti") {
+        if (w.boxes.size() != 2 || w.boxes[1].title != "Bitti") {
             state.SkipWithError(
-                ("mailing failed: " + (w.boxes.empty() ? "" : w.boxes[0].text)).c_str());
+                ("mailing failed: " + (w.boxes.empty() ? "" : w.boxes.back().text)).c_str());
             break;
         }
     }
@@ -165,5 +177,38 @@ void BM_mail_batch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_mail_batch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_delivery_log_append(benchmark::State& state) {
+    static MailClass folder;  // a working folder on the same disk as a real one
+    const fs::path log_path =
+        folder.dir / ("gonderim_kaydi_bench_" + std::to_string(state.range(0)) + ".csv");
+    fs::remove(log_path);
+    orvelin::mail::DeliveryLog log = orvelin::mail::DeliveryLog::load(log_path);
+    orvelin::mail::Delivery line{"2026-01-05 10:30:00",
+                                 "Çağrı Yılmaz",
+                                 "veli12@example.com",
+                                 "Çağrı Yılmaz_Karne.pdf",
+                                 orvelin::mail::sha256_hex("%PDF-1.4 kart"),
+                                 250};
+    for (int64_t i = 0; i < state.range(0); ++i) log.append(line);
+    const orvelin::mail::DeliveryLog before = log;
+    for (auto _ : state) {
+        state.PauseTiming();
+        log = before;  // the same size for every append
+        state.ResumeTiming();
+        log.append(line);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    log.settle();
+    state.counters["settle_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["lines"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_delivery_log_append)
+    ->Arg(30)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime();
 
 }  // namespace

@@ -49,7 +49,7 @@ class Window {
     virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
     // A question whose two buttons say what they do ("Devam" / "Vazgeç"); true for `accept`.
     // A window without such buttons asks it as a yes/no question.
-    virtual bool ask_choice(const std::string& title, const std::string& text,
+    virtual bool ask_continue(const std::string& title, const std::string& text,
                             const std::string& accept, const std::string& reject) {
         (void)accept;
         (void)reject;
@@ -60,6 +60,19 @@ class Window {
     virtual void set_progress(int value) = 0;
     // Destroys the main window, which ends the event loop.
     virtual void close_window() = 0;
+
+    // ---- Mailing: choices and the progress of a run ----
+    // A question box with these buttons, left to right; returns the index of the one pressed.
+    // Closing the box any other way (Escape, the title bar) picks the last button.
+    virtual int ask_choice(const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons) = 0;
+    // A run of `total` messages begins: the mail button cannot be pressed until it ends, and
+    // the status line and progress bar show "Gönderiliyor: 0 / total".
+    virtual void mailing_started(int total) = 0;
+    // `sent` of `total` messages are through: "Gönderiliyor: sent / total", the bar follows.
+    virtual void mailing_progress(int sent, int total) = 0;
+    // The run has ended: the button, status line and progress bar are as they were before.
+    virtual void mailing_ended() = 0;
 };
 
 }  // namespace orvelin

@@ -46,12 +46,41 @@ std::vector<AddressEntry> parse_address_list(std::string_view text) {
             angle = true;
         } else if (!quoted && c == '>') {
             angle = false;
-        } else if (!quoted && !angle && c == ',') {
+        } else if (!quoted && !angle && (c == ',' || c == ';')) {
             take(i);
         }
     }
     take(text.size());
     return entries;
+}
+
+std::string address_character_problem(std::string_view address) {
+    for (const unsigned char c : address) {
+        if (c >= 0x80) return "Türkçe ya da başka ASCII dışı harf var";
+        if (c <= 0x20 || c == 0x7F) return "boşluk ya da denetim karakteri var";
+        if (c == '<' || c == '>') return "ayraç (< ya da >) var";
+    }
+    return {};
+}
+
+std::string address_problem(std::string_view address) {
+    if (std::string problem = address_character_problem(address); !problem.empty()) return problem;
+    const auto at = address.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 == address.size() ||
+        address.find('@', at + 1) != std::string_view::npos)
+        return "\"@\" işaretinin iki yanında birer ad olmalı";
+    return {};
+}
+
+std::string comma_list(std::string_view text) {
+    std::string out;
+    for (const auto& entry : parse_address_list(text)) {
+        if (!out.empty()) out += ", ";
+        out += entry.angle
+                   ? (entry.phrase.empty() ? "" : entry.phrase + " ") + "<" + entry.address + ">"
+                   : entry.address;
+    }
+    return out;
 }
 
 }  // namespace orvelin::mail

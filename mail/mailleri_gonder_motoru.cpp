@@ -1,102 +1,158 @@
 #include "mail/mailleri_gonder_motoru.h"
 
-#include <cstdint>
+#include <atomic>
 #include <exception>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
-#include "common/file_io.h"
+#include "mail/background_run.h"
+#include "mail/delivery_log.h"
 #include "mail/mail_error.h"
-#include "mail/mime.h"
-#include "store/card_file_name.h"
-#include "store/cell.h"
-#include "store/paths.h"
-#include "store/workbook.h"
+#include "mail/mailing_plan.h"
+#include "common/clock.h"
+#include "store/date_time.h"
 
 namespace orvelin::mail {
 namespace {
 
-struct Listed {
-    std::string name;  // text form of column A ("nan" when empty)
-    std::string mail;  // text form of column B, untrimmed
+// An error text made to follow "... için": its first letter in lower case, Turkish letters too.
+std::string lower_first(const std::string& text) {
+    static const std::pair<const char*, const char*> turkish[] = {
+        {"Ç", "ç"}, {"Ğ", "ğ"}, {"İ", "i"}, {"I", "ı"}, {"Ö", "ö"}, {"Ş", "ş"}, {"Ü", "ü"}};
+    for (const auto& [upper, lower] : turkish) {
+        const std::string u = upper;
+        if (text.compare(0, u.size(), u) == 0) return lower + text.substr(u.size());
+    }
+    std::string out = text;
+    if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z') out[0] = static_cast<char>(out[0] + 32);
+    return out;
+}
+
+std::string count_text(int sent, std::size_t total) {
+    return std::to_string(sent) + " / " + std::to_string(total) + " karne gönderildi.";
+}
+
+// The mails of the plan that have not gone to their parents before, and how many have.
+std::size_t leave_out_sent(MailingPlan& plan, const DeliveryLog& log) {
+    std::vector<PlannedMail> rest;
+    for (auto& m : plan.mails)
+        if (!log.holds(m.to, m.card_file, m.sha256)) rest.push_back(std::move(m));
+    const std::size_t sent = plan.mails.size() - rest.size();
+    plan.mails = std::move(rest);
+    return sent;
+}
+
+// The questions before connecting; false when the teacher chose not to send.
+bool teacher_agrees(Window& w, MailingPlan& plan, const DeliveryLog& log) {
+    std::size_t already = 0;
+    for (const auto& m : plan.mails) already += log.holds(m.to, m.card_file, m.sha256) ? 1 : 0;
+    std::size_t left_out = 0;
+    if (already > 0) {
+        const std::size_t rest = plan.mails.size() - already;
+        const std::string sent_text =
+            "Bu karneler " + std::to_string(already) + " veliye zaten gönderildi.";
+        if (rest > 0) {
+            const int choice = w.ask_choice(
+                "Daha Önce Gönderilenler",
+                sent_text + " Yalnızca kalan " + std::to_string(rest) + " veliye mi gönderilsin?",
+                {"Kalanlara Gönder", "Hepsine Gönder", "Vazgeç"});
+            if (choice != 0 && choice != 1) return false;
+            if (choice == 0) left_out = leave_out_sent(plan, log);
+        } else {
+            const int choice = w.ask_choice("Daha Önce Gönderilenler",
+                                            sent_text + " Hepsine yeniden gönderilsin mi?",
+                                            {"Hepsine Gönder", "Vazgeç"});
+            if (choice != 0) return false;
+        }
+    }
+    return w.ask_choice("Gönderim Özeti", summary_text(plan, left_out), {"Gönder", "Vazgeç"}) == 0;
+}
+
+struct Run {
+    const std::string& gonderen;
+    const std::string& sifre;
+    const MailingPlan& plan;
+    DeliveryLog& log;
+    std::atomic<int> sent{0};
 };
 
-// The whole student list, read before any connection is opened.
-std::vector<Listed> read_student_list() {
-    const store::SheetTable table = store::read_sheet_table(store::file_path, "ogrenci_listesi");
-    const std::size_t name_column = table.column_index(std::size_t{0});
-    const std::size_t mail_column = table.column_index(std::size_t{1});
-    std::vector<Listed> list;
-    list.reserve(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table.is_blank(i)) continue;  // not a student
-        list.push_back({store::text_form(table.cell(i, name_column)),
-                        store::text_form(table.cell(i, mail_column))});
-    }
-    return list;
-}
-
-// The card path of a listed name with its card number, or "" when no card can exist for it: the
-// card batch refuses names that cannot be a file name inside the card folder, so such a name
-// never leads outside.
-std::string card_path_if_present(const std::string& name, int sira) {
-    if (sira == 0 || !store::karne_adi_sorunu(name, sira).empty()) return {};
-    std::string path = store::karne_dosya_yolu(name, sira);
-    std::error_code ec;
-    if (!std::filesystem::exists(utf8_path(path), ec) || ec) return {};
-    return path;
-}
-
-std::string read_card(const std::string& name, const std::string& path) {
-    const std::string failure = "\"" + name + "\" adlı öğrencinin karnesi okunamadı";
-    // A card is a few tens of kilobytes; anything near this size is not one of ours.
-    constexpr std::uint64_t largest_card = 64u << 20;
-    std::optional<WholeFile> file;
-    try {
-        file = read_file_whole(utf8_path(path), largest_card);
-    } catch (const std::exception& e) {
-        throw MailError(failure + ": " + e.what());  // the text names the file
-    }
-    if (!file) throw MailError(failure + " (dosya çok büyük): " + path);
-    return std::string(file->bytes.get(), file->size);
-}
-
-// The message for one student. A sender or mail text that could forge header lines (CR, LF or
-// another control character) ends the mailing here, naming the student, before anything is
-// sent to that address.
-std::string card_message(const std::string& gonderen, const Listed& ogrenci,
-                         const std::string& path) {
-    const CardMail mail{gonderen, ogrenci.mail, ogrenci.name, read_card(ogrenci.name, path)};
-    try {
-        return build_card_message(mail);
-    } catch (const MailError& e) {
-        throw MailError(
-            "Gönderim durduruldu, \"" + ogrenci.name +
-            "\" adlı öğrencinin velisine ve sonrakilere mail gönderilmedi: " + e.what());
-    }
-}
-
-void send_all(Window& w, const SessionOpener& open) {
-    const std::string gonderen = w.gmail_text();
-    const std::string sifre = w.sifre_text();
-    const std::vector<Listed> ogrenciler = read_student_list();
-    // The card batch numbered the cards of names that differ only in case in list order.
-    std::vector<std::string> names;
-    for (const Listed& ogrenci : ogrenciler) names.push_back(ogrenci.name);
-    const std::vector<int> siralar = store::karne_sira_numaralari(names);
-
-    std::unique_ptr<SmtpSession> session = open(gonderen, sifre);
+// The connection and the messages, on the worker thread. Returns the failure text, or "".
+std::string send_plan(Run& run, const SessionOpener& open, const JobContext& job) {
+    std::unique_ptr<SmtpSession> session = open(run.gonderen, run.sifre);
     if (!session) throw MailError("Posta sunucusuna bağlanılamadı.");
-    for (std::size_t i = 0; i < ogrenciler.size(); ++i) {
-        const Listed& ogrenci = ogrenciler[i];
-        if (ogrenci.mail.find('@') == std::string::npos) continue;
-        const std::string path = card_path_if_present(ogrenci.name, siralar[i]);
-        if (path.empty()) continue;
-        session->send(gonderen, ogrenci.mail, card_message(gonderen, ogrenci, path));
+    const std::size_t total = run.plan.mails.size();
+    for (const PlannedMail& m : run.plan.mails) {
+        const std::string where = m.name + " (" + m.to + ")";
+        if (job.stop)
+            return count_text(run.sent, total) + " Program kapatıldığı için gönderim durduruldu; " +
+                   where + " ve sonrakilere gönderilmedi.";
+        int code = 0;
+        try {
+            code = session->send(run.gonderen, m.to, m.message);
+        } catch (const std::exception& e) {
+            // A failure drops the session without QUIT.
+            return count_text(run.sent, total) + " " + where + " için " + lower_first(e.what());
+        }
+        ++run.sent;
+        try {
+            run.log.append({store::format_date_time(orvelin::now(), "%Y-%m-%d %H:%M:%S"), m.name,
+                            m.to, m.card_file, m.sha256, code});
+        } catch (const std::exception& e) {
+            // Without its line a second press would mail this parent again: stop here.
+            return count_text(run.sent, total) + " " + where +
+                   " velisine gönderildi, ama gönderim kaydı yazılamadığı için gönderim "
+                   "durduruldu: " +
+                   e.what();
+        }
+        job.report();
     }
     session->quit();
+    return {};
+}
+
+// The log on the disk at the end of a run; a failure here joins the run's own.
+void settle_log(Run& run, std::string& failure) {
+    try {
+        run.log.settle();
+    } catch (const std::exception& e) {
+        const std::string text = std::string("Gönderim kaydı diske yazılamadı: ") + e.what();
+        failure = failure.empty() ? count_text(run.sent, run.plan.mails.size()) + " " + text
+                                  : failure + "\n\n" + text;
+    }
+}
+
+// Returns the failure text, "" when every message went, or nothing when the teacher chose not
+// to send.
+std::optional<std::string> send_all(Window& w, const SessionOpener& open) {
+    const std::string gonderen = w.gmail_text();
+    const std::string sifre = w.sifre_text();
+    check_sender(gonderen);
+    MailingPlan plan = plan_mailing(gonderen);
+    DeliveryLog log = DeliveryLog::load(delivery_log_path);
+    if (!teacher_agrees(w, plan, log)) return std::nullopt;  // nothing sent, no further box
+
+    Run run{gonderen, sifre, plan, log};
+    const int total = static_cast<int>(plan.mails.size());
+    std::string failure;
+    w.mailing_started(total);
+    try {
+        run_beside_event_loop(
+            [&](const JobContext& job) {
+                try {
+                    failure = send_plan(run, open, job);
+                } catch (...) {
+                    settle_log(run, failure);
+                    throw;
+                }
+                settle_log(run, failure);
+            },
+            [&] { w.mailing_progress(run.sent, total); });
+    } catch (...) {
+        w.mailing_ended();
+        throw;
+    }
+    w.mailing_ended();
+    return failure;
 }
 
 }  // namespace
@@ -104,7 +160,9 @@ void send_all(Window& w, const SessionOpener& open) {
 void mailleri_gonder_motoru(Window& w, const SessionOpener& open) {
     std::string failure;
     try {
-        send_all(w, open);  // a failure drops the session without QUIT before the box shows
+        const std::optional<std::string> outcome = send_all(w, open);
+        if (!outcome) return;
+        failure = *outcome;
     } catch (const std::exception& e) {
         failure = e.what();
         if (failure.empty()) failure = "Beklenmeyen hata";

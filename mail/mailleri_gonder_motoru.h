@@ -1,6 +1,9 @@
 #pragma once
 // "Karneleri Velilere Gönder": every existing report card to its student's parent, all over one
-// authenticated submission connection, ending with exactly one box.
+// authenticated submission connection. Before connecting the teacher sees what will be sent
+// (and is asked about parents who already got the same card); the messages go out on a
+// thread of their own while the window shows the count; every accepted message gets its line
+// in the delivery log; one box ends the run.
 
 #include <functional>
 #include <memory>

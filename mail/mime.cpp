@@ -3,6 +3,7 @@
 #include <random>
 
 #include "common/utf8.h"
+#include "mail/address_list.h"
 #include "mail/mail_error.h"
 #include "mail/mime_encoding.h"
 #include "store/card_file_name.h"
@@ -78,7 +79,9 @@ std::string build_card_message(const CardMail& mail) {
         folded_header("Content-Type", {"multipart/mixed;", "boundary=\"" + boundary + "\""});
     message += "MIME-Version: 1.0\r\n";
     message += address_header("From", mail.from);
-    message += address_header("To", mail.to);
+    // A list separated by semicolons goes out with commas, the separator of a To header.
+    message += address_header(
+        "To", mail.to.find(';') == std::string::npos ? mail.to : comma_list(mail.to));
     message += text_header("Subject", "Kitap Okuma Karnesi - " + mail.name);
     message += "\r\n--" + boundary + "\r\n";
     message += text_part;

@@ -143,6 +143,18 @@ std::string unquoted(std::string_view phrase) {
     return out;
 }
 
+// The longest line of a header, without its CR LF.
+std::size_t longest_line(std::string_view header) {
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start < header.size();) {
+        std::size_t end = header.find("\r\n", start);
+        if (end == std::string_view::npos) end = header.size();
+        longest = std::max(longest, end - start);
+        start = end + 2;
+    }
+    return longest;
+}
+
 }  // namespace
 
 std::string base64_lines(std::string_view bytes) {
@@ -187,7 +199,11 @@ std::string folded_header(std::string_view name, const std::vector<std::string>&
 }
 
 std::string text_header(std::string_view name, std::string_view value) {
-    if (readable_as_is(value)) return folded_header(name, raw_atoms(value));
+    if (readable_as_is(value)) {
+        std::string header = folded_header(name, raw_atoms(value));
+        if (longest_line(header) <= max_line) return header;
+        // A word too long for one line cannot be folded as it is; encoded words can be split.
+    }
     return folded_header(name, encoded_words(value, first_cap_for(name)));
 }
 

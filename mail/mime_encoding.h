@@ -24,8 +24,8 @@ std::vector<std::string> encoded_words(std::string_view text, std::size_t first_
 // "Name: value" CR LF, folded at max_line before the atoms, which are separated by one space.
 std::string folded_header(std::string_view name, const std::vector<std::string>& atoms);
 
-// An unstructured header (Subject): as it is when it is printable ASCII and cannot be read as
-// an encoded word, else as encoded words. Folded, CR LF at the end.
+// An unstructured header (Subject): as it is when it is printable ASCII, cannot be read as an
+// encoded word and folds within max_line; else as encoded words. Folded, CR LF at the end.
 std::string text_header(std::string_view name, std::string_view value);
 
 // An address header (From, To): as it is when printable ASCII; else the display names go as

@@ -58,7 +58,7 @@ using Mechanism = SmtpReply (*)(SmtpConnection&, const std::string&, const std::
 
 void authenticate(SmtpConnection& connection, const std::vector<std::string>& offered,
                   const std::string& user, const std::string& password) {
-    connection.add_secret(password);
+    connection.add_password(password);
     static const std::pair<const char*, Mechanism> order[] = {
         {"CRAM-MD5", cram_md5}, {"PLAIN", plain}, {"LOGIN", login}};
     std::optional<SmtpReply> refusal;
@@ -82,7 +82,10 @@ void authenticate(SmtpConnection& connection, const std::vector<std::string>& of
     if (!refusal)
         throw MailError(
             "Sunucu desteklenen bir oturum açma yöntemi (CRAM-MD5, PLAIN, LOGIN) sunmuyor.");
-    throw MailError("Oturum açılamadı: " + connection.quoted(*refusal));
+    throw MailError("Oturum açılamadı: " + connection.quoted(*refusal) +
+                    "\n\nGmail adresinizi denetleyin; şifre olarak hesabınızın kendi şifresi "
+                    "değil, Google hesabınızda oluşturduğunuz 16 harfli uygulama şifresi "
+                    "girilmelidir.");
 }
 
 }  // namespace orvelin::mail

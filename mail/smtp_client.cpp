@@ -121,8 +121,8 @@ class QtSmtpSession final : public SmtpSession {
         authenticate(connection_, extensions_.auth, user, password);
     }
 
-    void send(const std::string& from_text, const std::string& to_text,
-              const std::string& message) override {
+    int send(const std::string& from_text, const std::string& to_text,
+             const std::string& message) override {
         if (failed_) throw MailError("Bağlantı önceki bir hatadan sonra kullanılamaz.");
         failed_ = true;  // until this message is through
         const auto senders = parse_address_list(from_text);
@@ -154,8 +154,10 @@ class QtSmtpSession final : public SmtpSession {
         connection_.send_line("DATA");
         expect(connection_.read_reply(), 354, "Sunucu iletiyi kabul etmedi: ");
         connection_.send_raw(dot_stuffed(crlf_message));
-        expect(connection_.read_reply(), 250, "Sunucu iletiyi kabul etmedi: ");
+        const SmtpReply accepted_reply = connection_.read_reply();
+        expect(accepted_reply, 250, "Sunucu iletiyi kabul etmedi: ");
         failed_ = false;
+        return accepted_reply.code;
     }
 
     void quit() override {

@@ -20,9 +20,10 @@ class SmtpSession {
   public:
     virtual ~SmtpSession() = default;
     // MAIL FROM (address of from_text, SIZE when offered), one RCPT per address of to_text
-    // (comma list; "Name <a@b>" gives a@b), DATA with dot-stuffing. Throws MailError.
-    virtual void send(const std::string& from_text, const std::string& to_text,
-                      const std::string& message) = 0;
+    // (comma or semicolon list; "Name <a@b>" gives a@b), DATA with dot-stuffing. Returns the
+    // code of the server's reply that accepted the message. Throws MailError.
+    virtual int send(const std::string& from_text, const std::string& to_text,
+                     const std::string& message) = 0;
     // QUIT, then close; nothing after a failure. A QUIT left unanswered is no failure, since
     // every message was accepted before it.
     virtual void quit() = 0;

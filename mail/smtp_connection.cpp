@@ -94,7 +94,10 @@ void SmtpConnection::start_tls() {
     socket_.setSslConfiguration(conf);
     socket_.setPeerVerifyName(QString::fromStdString(options_.host));
     socket_.startClientEncryption();
-    if (socket_.waitForEncrypted(options_.timeout_ms)) return;
+    if (socket_.waitForEncrypted(options_.timeout_ms)) {
+        secured_ = true;
+        return;
+    }
 
     QStringList reasons;
     bool wrong_name = false;
@@ -125,18 +128,70 @@ void SmtpConnection::add_secret(std::string secret) {
     if (!secret.empty()) secrets_.push_back(std::move(secret));
 }
 
+void SmtpConnection::add_password(std::string password) { password_ = std::move(password); }
+
+namespace {
+
+constexpr std::size_t quoted_lines = 3;
+constexpr std::size_t quoted_line_bytes = 200;
+
+bool word_byte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+// Every occurrence of `word` in `text` that is not part of a longer word, as a regular
+// expression's \b...\b would find it, replaced by "***".
+void blank_whole_word(std::string& text, const std::string& word) {
+    if (word.empty()) return;
+    for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+        const std::size_t end = at + word.size();
+        const bool glued_before = at > 0 && word_byte(word.front()) && word_byte(text[at - 1]);
+        const bool glued_after =
+            end < text.size() && word_byte(word.back()) && word_byte(text[end]);
+        if (glued_before || glued_after) {
+            ++at;
+            continue;
+        }
+        text.replace(at, word.size(), "***");
+        at += 3;
+    }
+}
+
+// A line cut to `max` bytes without splitting a UTF-8 character.
+std::string cut_line(std::string line, std::size_t max) {
+    if (line.size() <= max) return line;
+    std::size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+    line.resize(end);
+    return line + " …";
+}
+
+}  // namespace
+
 std::string SmtpConnection::quoted(const SmtpReply& reply) const {
-    std::string text = reply.code > 0 ? std::to_string(reply.code) : "";
-    for (const auto& line : reply.lines) {
-        if (!text.empty()) text += ' ';
-        text += line;
+    const std::string code = reply.code > 0 ? std::to_string(reply.code) : "";
+    if (!secured_)
+        return code.empty()
+                   ? "anlaşılmayan yanıt (güvenli bağlantıdan önce gelen metin gösterilmez)"
+                   : "yanıt kodu " + code + " (güvenli bağlantıdan önce gelen metin gösterilmez)";
+    std::string text;
+    for (std::size_t i = 0; i < reply.lines.size() && i < quoted_lines; ++i) {
+        std::string line = reply.lines[i];
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        for (const auto& secret : secrets_) {
+            for (auto at = line.find(secret); at != std::string::npos; at = line.find(secret, at))
+                line.replace(at, secret.size(), "***");
+        }
+        blank_whole_word(line, password_);
+        if (i == 0 && !code.empty()) line = code + (line.empty() ? "" : " " + line);
+        if (!text.empty()) text += '\n';
+        text += cut_line(std::move(line), quoted_line_bytes);
     }
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    for (const auto& secret : secrets_) {
-        for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
-            text.replace(at, secret.size(), "***");
-    }
+    if (reply.lines.empty()) text = code;
+    if (reply.lines.size() > quoted_lines)
+        text += "\n… (" + std::to_string(reply.lines.size() - quoted_lines) + " satır daha)";
     return text;
 }
 

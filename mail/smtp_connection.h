@@ -31,10 +31,16 @@ class SmtpConnection {
     void start_tls();
     void close_politely();  // after QUIT: let the socket finish and close
 
-    // The server's own code and words, fit for an error text: controls removed and every
-    // secret that went out (set with add_secret) blanked, so that no AUTH data is echoed.
+    // The server's own code and words, fit for an error box: at most a few lines, each cut to
+    // a readable length, controls removed, and every secret that went out (add_secret)
+    // blanked, so that no AUTH data is echoed. Before TLS anyone on the path could have
+    // written the words, so only the code is given then.
     std::string quoted(const SmtpReply& reply) const;
+    // An AUTH string we sent: blanked wherever it appears in a quoted reply.
     void add_secret(std::string secret);
+    // The password: blanked only where it stands as a whole word, so that a short password
+    // cannot be given away by the letters blanked around it.
+    void add_password(std::string password);
 
     std::string local_address_literal() const;
 
@@ -45,6 +51,8 @@ class SmtpConnection {
     SmtpOptions options_;
     QSslSocket socket_;
     std::vector<std::string> secrets_;
+    std::string password_;
+    bool secured_ = false;  // the TLS handshake is done
 };
 
 }  // namespace orvelin::mail

@@ -163,7 +163,7 @@ bool data_check_allows_run(Window& w) {
         return true;  // each report step reads the workbook itself and says what is wrong
     }
     if (findings.empty()) return true;
-    return w.ask_choice("Veri Kontrolü", data_check_text(findings), "Devam", "Vazgeç");
+    return w.ask_continue("Veri Kontrolü", data_check_text(findings), "Devam", "Vazgeç");
 }
 
 }  // namespace orvelin::reports

@@ -39,6 +39,8 @@ inline std::ostream& operator<<(std::ostream& os, const RecordedBox& b) {
 struct BoxLog {
     std::vector<RecordedBox> boxes;
     std::deque<bool> answers;
+    std::deque<int> choices;  // for boxes with named buttons; none left: the last button
+    std::vector<QStringList> choice_buttons;
 };
 
 class ScriptedBoxes final : public BoxPresenter {
@@ -53,6 +55,14 @@ class ScriptedBoxes final : public BoxPresenter {
         const bool answer = log_.answers.front();
         log_.answers.pop_front();
         return answer;
+    }
+    int ask_choice(const QString& title, const QString& text, const QStringList& buttons) override {
+        log_.boxes.push_back({BoxKind::question, title, text});
+        log_.choice_buttons.push_back(buttons);
+        if (log_.choices.empty()) return static_cast<int>(buttons.size()) - 1;
+        const int choice = log_.choices.front();
+        log_.choices.pop_front();
+        return choice;
     }
 
   private:

@@ -81,7 +81,7 @@ TEST(MessageBoxes, ChoiceHasItsOwnButtonTexts) {
         SeenBox seen;
         answer_next_box(seen, QMessageBox::NoButton,
                         go_on ? QStringLiteral("Devam") : QStringLiteral("Vazgeç"));
-        EXPECT_EQ(boxes.ask_choice(QStringLiteral("Veri Kontrolü"), QStringLiteral("• <i>Ali</i>"),
+        EXPECT_EQ(boxes.ask_continue(QStringLiteral("Veri Kontrolü"), QStringLiteral("• <i>Ali</i>"),
                                    QStringLiteral("Devam"), QStringLiteral("Vazgeç")),
                   go_on);
         EXPECT_EQ(seen.icon, QMessageBox::Question);
@@ -100,7 +100,7 @@ TEST(MessageBoxes, ChoiceHasItsOwnButtonTexts) {
         box->reject();  // Escape or the window's close button
     });
     timer->start();
-    EXPECT_FALSE(boxes.ask_choice(QStringLiteral("Veri Kontrolü"), QStringLiteral("x"),
+    EXPECT_FALSE(boxes.ask_continue(QStringLiteral("Veri Kontrolü"), QStringLiteral("x"),
                                   QStringLiteral("Devam"), QStringLiteral("Vazgeç")));
 }
 

@@ -5,11 +5,15 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "mail/delivery_log.h"
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/card_mail_reader.h"
 #include "mail/tests/mailing_fixture.h"
@@ -53,6 +57,19 @@ std::size_t longest_wire_line(const std::string& bytes) {
     return longest;
 }
 
+// What a short Python program printed, given one argument.
+std::string python_output(const std::string& program, const std::string& argument) {
+    const std::filesystem::path script = "read.py";
+    std::ofstream(script) << program;
+    const std::string command =
+        std::string(ORVELIN_PYTHON_FOR_TESTS) + " " + script.string() + " '" + argument + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
+    return out;
+}
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -71,17 +88,19 @@ class MailingServerTest : public MailingTest {
         settings.smtp_port = server.port();
         settings.extra_ca_file = SmtpTestServer::ca_file().string();
         settings.network_timeout_ms = 10000;
+        if (w_.choices.empty()) w_.choices = {0};  // "Gönder" in the summary
         mailleri_gonder_motoru(w_, settings);
     }
 
-    // The one box of the press: an error box titled "Hata" holding `reply`, and never the
-    // password.
+    // The summary, then the closing box: an error box titled "Hata" holding `reply`, and never
+    // the password.
     void expect_error_box_with(const std::string& reply) {
-        ASSERT_EQ(w_.boxes.size(), 1u);
-        EXPECT_EQ(w_.boxes[0].kind, BoxKind::error);
-        EXPECT_EQ(w_.boxes[0].title, "Hata");
-        EXPECT_TRUE(contains(w_.boxes[0].text, reply)) << w_.boxes[0].text;
-        EXPECT_FALSE(contains(w_.boxes[0].text, SmtpTestServer::password));
+        ASSERT_EQ(w_.boxes.size(), 2u);
+        EXPECT_EQ(w_.boxes[0].title, "Gönderim Özeti");
+        EXPECT_EQ(w_.boxes[1].kind, BoxKind::error);
+        EXPECT_EQ(w_.boxes[1].title, "Hata");
+        EXPECT_TRUE(contains(w_.boxes[1].text, reply)) << w_.boxes[1].text;
+        EXPECT_FALSE(contains(w_.boxes[1].text, SmtpTestServer::password));
     }
 
     static std::vector<std::vector<std::string>> recipients(const SmtpTestServer& server) {
@@ -115,7 +134,7 @@ TEST_F(MailingServerTest, TurkishClassGetsOneWellFormedMailPerCard) {
 
     SmtpTestServer server;
     run(server);
-    EXPECT_EQ(boxes(), bitti());
+    EXPECT_EQ(boxes().back(), bitti()[0]);
 
     const std::vector<ReceivedMail> received = server.received();
     ASSERT_EQ(received.size(), expected.size());
@@ -188,6 +207,7 @@ TEST_F(MailingServerTest, RefusalsEndTheMailingWithTheServersReply) {
          {"--refuse-message", "3"},
          user,
          password,
+         "2 / 5 karne gönderildi. Cem (Cem@example.org) için sunucu iletiyi kabul etmedi: "
          "554 5.7.1 Message rejected by policy",
          2,
          3},
@@ -208,6 +228,7 @@ TEST_F(MailingServerTest, RefusalsEndTheMailingWithTheServersReply) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SmtpTestServer server(c.switches);
+        std::filesystem::remove(delivery_log_path);  // each case is a first press
         w_ = FakeWindow{};
         w_.gmail = c.sender;
         w_.sifre = c.password;
@@ -225,7 +246,7 @@ TEST_F(MailingServerTest, NoCardYetConnectsLogsInSendsNothingAndQuits) {
     write_class({{text("Ali"), text("ali@example.org")}});
     SmtpTestServer server;
     run(server);
-    EXPECT_EQ(boxes(), bitti());
+    EXPECT_EQ(boxes().back(), bitti()[0]);
     EXPECT_TRUE(server.received().empty());
     const std::vector<std::string> c = commands(server);
     EXPECT_EQ(c, (std::vector<std::string>{"EHLO", "STARTTLS", "EHLO", "AUTH", "QUIT"}));
@@ -245,7 +266,7 @@ TEST_F(MailingServerTest, SkipRulesAndRepeatedNames) {
     });
     SmtpTestServer server;
     run(server);
-    EXPECT_EQ(boxes(), bitti());
+    EXPECT_EQ(boxes().back(), bitti()[0]);
     EXPECT_EQ(recipients(server),
               (std::vector<std::vector<std::string>>{
                   {"bos.ad@example.org"}, {"anne@example.org"}, {"baba@example.org"}}));
@@ -256,7 +277,8 @@ TEST_F(MailingServerTest, SkipRulesAndRepeatedNames) {
     EXPECT_EQ(nan_mail["attachment"], "%PDF-1.4 nan");
 }
 
-// A parent mail that would add a header line stops the mailing before that student.
+// A parent mail that would add a header line leaves its student out, named in the summary;
+// the others get their cards.
 TEST_F(MailingServerTest, HeaderInjectionInAParentMailSendsNothingToIt) {
     write_class({{text("Baran"), text("baran@example.org")},
                  {text("Ece"), text("a@b.c\r\nBcc: x@y.z")},
@@ -264,12 +286,50 @@ TEST_F(MailingServerTest, HeaderInjectionInAParentMailSendsNothingToIt) {
     for (const char* name : {"Baran", "Ece", "Ufuk"}) write_card(name, "%PDF");
     SmtpTestServer server;
     run(server);
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].rfind("error [Hata] Gönderim durduruldu, \"Ece\" adlı öğrencinin", 0), 0u)
-        << boxes()[0];
-    EXPECT_EQ(recipients(server), (std::vector<std::vector<std::string>>{{"baran@example.org"}}));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_TRUE(contains(boxes()[0], "• Ece: veli mailinde satır sonu")) << boxes()[0];
+    EXPECT_EQ(boxes()[1], bitti()[0]);
+    EXPECT_EQ(recipients(server),
+              (std::vector<std::vector<std::string>>{{"baran@example.org"}, {"ufuk@example.org"}}));
     EXPECT_FALSE(contains(server.transcript(), "x@y.z"));
-    EXPECT_FALSE(contains(server.transcript(), "QUIT"));
+}
+
+// The delivery log as a spreadsheet program's CSV reader sees it (Python's csv module), and a
+// second press answered "Kalanlara Gönder" that mails only the parents it does not list.
+TEST_F(MailingServerTest, DeliveryLogReadsAsCsvAndTheRestGetTheirCardsOnce) {
+    std::vector<Student> students;
+    for (const char* name : {"Ada", "Berk", "Cem", "Defne"}) {
+        students.push_back({text(name), text(std::string(name) + "@example.org")});
+        write_card(name, card_bytes(9, 2000) + name);
+    }
+    students[1].mail = text("Berk Anne <anne@example.org>; baba@example.org");
+    write_class(students);
+    {
+        SmtpTestServer refusing({"--refuse-message", "3"});
+        run(refusing);
+        EXPECT_EQ(refusing.received().size(), 2u);
+    }
+    const std::string csv = SmtpTestServer::read(delivery_log_path);
+    const std::string rows = python_output(
+        "import csv,sys\n"
+        "for r in csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline='')):\n"
+        "    print('|'.join(r[1:4] + [str(len(r[4])), r[5]]))\n",
+        delivery_log_path);
+    EXPECT_EQ(rows,
+              "Öğrenci|Veli Adresleri|Karne Dosyası|7|Sunucu Yanıt Kodu\n"
+              "Ada|Ada@example.org|Ada_Karne.pdf|64|250\n"
+              "Berk|Berk Anne <anne@example.org>; baba@example.org|Berk_Karne.pdf|64|250\n")
+        << csv;
+
+    SmtpTestServer server;
+    w_ = FakeWindow{};
+    w_.gmail = SmtpTestServer::user;
+    w_.sifre = SmtpTestServer::password;
+    w_.choices = {0, 0};  // "Kalanlara Gönder", "Gönder"
+    run(server);
+    EXPECT_EQ(boxes().back(), bitti()[0]);
+    EXPECT_EQ(recipients(server),
+              (std::vector<std::vector<std::string>>{{"Cem@example.org"}, {"Defne@example.org"}}));
 }
 
 }  // namespace

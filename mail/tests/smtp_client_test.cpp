@@ -115,10 +115,16 @@ TEST(SmtpClient, RefusesToLogInUnsafelyOrWithWrongCredentials) {
         std::string error;
         Switches auth_lines;  // what reached the server
     };
-    const std::string refusal = "Oturum açılamadı: 535 5.7.8 Authentication credentials invalid";
+    const std::string hint =
+        "\n\nGmail adresinizi denetleyin; şifre olarak hesabınızın kendi şifresi değil, Google "
+        "hesabınızda oluşturduğunuz 16 harfli uygulama şifresi girilmelidir.";
+    const std::string refusal =
+        "Oturum açılamadı: 535 5.7.8 Authentication credentials invalid" + hint;
     const Switches all = {"AUTH CRAM-MD5", "AUTH PLAIN", "AUTH LOGIN"};
     const Case cases[] = {
         {"wrong password", {}, user, "yanlis-parola", refusal, all},
+        // Blanking a one-letter password inside the words would spell it out.
+        {"one-letter password", {}, user, "e", refusal, all},
         {"empty user and password", {}, "", "", refusal, all},
         {"only LOGIN, wrong password",
          {"--mechanisms", "LOGIN"},
@@ -136,7 +142,7 @@ TEST(SmtpClient, RefusesToLogInUnsafelyOrWithWrongCredentials) {
          {"--mechanisms", "PLAIN", "--echo-auth"},
          user,
          password,
-         "Oturum açılamadı: 535 5.7.8 Bad credentials: AUTH PLAIN ***",
+         "Oturum açılamadı: 535 5.7.8 Bad credentials: AUTH PLAIN ***" + hint,
          {"AUTH PLAIN"}},
         {"no STARTTLS",
          {"--no-starttls"},
@@ -177,7 +183,7 @@ TEST(SmtpClient, RefusesToLogInUnsafelyOrWithWrongCredentials) {
         const std::string error =
             error_of([&] { open_smtp_session(server.options(), c.user, c.password); });
         EXPECT_EQ(error, c.error) << c.label;
-        if (!c.password.empty()) {
+        if (c.password.size() > 1) {
             EXPECT_EQ(error.find(c.password), std::string::npos);
         }
         const std::string log = server.transcript();
@@ -206,7 +212,8 @@ TEST(SmtpClient, ServerThatRefusesNeverAnswersOrIsNotThere) {
     {
         SmtpTestServer busy({"--greeting", "554 5.3.2 Service not available"});
         EXPECT_EQ(error_of([&] { open(busy); }),
-                  "Sunucu bağlantıyı kabul etmedi: 554 5.3.2 Service not available");
+                  "Sunucu bağlantıyı kabul etmedi: yanıt kodu 554 (güvenli bağlantıdan önce "
+                  "gelen metin gösterilmez)");
     }
     int port = 0;
     {
@@ -243,6 +250,12 @@ TEST(SmtpClient, RefusalsWhileSendingEndTheSessionWithoutQuit) {
          {"--refuse-all-recipients"},
          "a@example.com, b@example.com",
          "Alıcı adresi reddedildi: 550 5.1.1 Recipient address rejected",
+         0},
+        {"40-line refusal",
+         {"--long-refusal"},
+         "veli@example.com",
+         "Gönderen adresi reddedildi: 550 Policy " + std::string(189, 'x') +
+             " …\nline 2\nline 3\n… (37 satır daha)",
          0},
         {"sender refused",
          {"--refuse-sender"},

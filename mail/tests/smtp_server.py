@@ -85,6 +85,10 @@ class Recorder:
     async def handle_MAIL(self, server, session, envelope, address, options):
         if self.args.refuse_sender:
             return "553 5.1.8 Sender address rejected"
+        if self.args.long_refusal:
+            # 40 lines, the first one far too long for a message box.
+            lines = ["Policy " + "x" * 300] + [f"line {i}" for i in range(2, 41)]
+            return "\r\n".join(f"550-{l}" for l in lines[:-1]) + f"\r\n550 {lines[-1]}"
         envelope.mail_from = address
         envelope.mail_options.extend(options)
         return "250 OK"
@@ -96,6 +100,8 @@ class Recorder:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.args.slow_data:
+            await asyncio.sleep(self.args.slow_data)
         self.count += 1
         if self.count == self.args.refuse_message:
             return "554 5.7.1 Message rejected by policy"
@@ -214,6 +220,8 @@ def main():
     p.add_argument("--no-starttls", action="store_true")
     p.add_argument("--no-size", action="store_true", help="do not offer SIZE")
     p.add_argument("--refuse-sender", action="store_true")
+    p.add_argument("--long-refusal", action="store_true",
+                   help="refuse MAIL with a 40-line reply")
     p.add_argument("--refuse-recipient", action="append", default=[])
     p.add_argument("--refuse-all-recipients", action="store_true")
     p.add_argument("--refuse-message", type=int, default=0, help="refuse the Nth message")
@@ -223,6 +231,8 @@ def main():
                    help="send a plain-text line right behind the STARTTLS reply")
     p.add_argument("--close-after-auth-refusal", action="store_true",
                    help="hang up after a refused AUTH")
+    p.add_argument("--slow-data", type=float, default=0,
+                   help="wait this many seconds before answering each message")
     p.add_argument("--silent", action="store_true", help="accept and never answer")
     p.add_argument("--greeting", help="greet with this line, then never answer")
     args = p.parse_args()

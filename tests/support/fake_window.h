@@ -75,6 +75,28 @@ class FakeWindow : public Window {
     void set_progress(int value) override { progress.push_back(value); }
     void close_window() override { closed = true; }
 
+    // Mailing: choices come from `choices` (an empty queue picks the last button, the way
+    // out); every progress call is noted as "start n", "k / n" or "end".
+    std::deque<int> choices;
+    std::vector<std::vector<std::string>> choice_buttons;
+    std::vector<std::string> mailing;
+    int ask_choice(const std::string& title, const std::string& text,
+                   const std::vector<std::string>& buttons) override {
+        boxes.push_back({BoxKind::question, title, text});
+        choice_buttons.push_back(buttons);
+        if (choices.empty()) return static_cast<int>(buttons.size()) - 1;
+        const int c = choices.front();
+        choices.pop_front();
+        return c;
+    }
+    void mailing_started(int total) override {
+        mailing.push_back("start " + std::to_string(total));
+    }
+    void mailing_progress(int sent, int total) override {
+        mailing.push_back(std::to_string(sent) + " / " + std::to_string(total));
+    }
+    void mailing_ended() override { mailing.push_back("end"); }
+
     // Picks a student from the list as the teacher would: sets the text, runs the handler.
     void pick_ogrenci(const std::string& name) {
         ogrenci = name;

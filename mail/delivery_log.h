@@ -1,0 +1,53 @@
+#pragma once
+// The delivery log Ciktilar/gonderim_kaydi.csv: one line for every message a server accepted,
+// so that a second press can leave out the parents who already got the very same card. A
+// UTF-8 CSV with a header row that a spreadsheet program opens as it is.
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace orvelin::mail {
+
+inline constexpr const char* delivery_log_path = "Ciktilar/gonderim_kaydi.csv";
+
+struct Delivery {
+    std::string time;       // "2026-01-05 10:30:00", local time
+    std::string student;    // the name as listed
+    std::string addresses;  // the parent mail text as listed
+    std::string card_file;  // the card's file name, without its folder
+    std::string sha256;     // of the card's bytes, lower-case hex
+    int reply_code = 0;     // of the server's reply that accepted the message
+};
+
+class DeliveryLog {
+  public:
+    // The log at `path`; a missing file is an empty log. Throws MailError naming the file when
+    // it cannot be read.
+    static DeliveryLog load(const std::filesystem::path& path);
+
+    // Whether this card (same file name, same bytes) already went to these addresses.
+    bool holds(const std::string& addresses, const std::string& card_file,
+               const std::string& sha256) const;
+
+    // Adds one line and writes the whole log again, all or nothing, handed to the system at
+    // once: a line survives the program's end at any moment. Waiting for the disk after every
+    // message made the log cost 9-16 ms a message here (two flushes each), so that wait comes
+    // once, from settle(). Throws on failure (the text names the file).
+    void append(const Delivery& delivery);
+    // Writes the log once more, flushed to the disk, when lines were added since the last
+    // time: at the end of a run, whatever its outcome. Throws on failure.
+    void settle();
+
+  private:
+    std::filesystem::path path_;
+    std::string text_;
+    std::set<std::string> keys_;
+    bool unsettled_ = false;
+};
+
+// The SHA-256 of `bytes` in lower-case hex.
+std::string sha256_hex(std::string_view bytes);
+
+}  // namespace orvelin::mail

@@ -1,7 +1,7 @@
 # The Windows build makes the test programs that run under Wine without a Linux peer: the file
 # writer's Windows branches, UTF-8, the store's tables and dates, and the window. The others read
 # their results back with Linux programs (Python's openpyxl, qpdf, poppler, a local SMTP server)
-# and stay with the Linux build.
+# and stay with the Linux build. Libraries are built as far as these programs need them.
 set(ORVELIN_WINDOWS_TEST_PROGRAMS file_io_test utf8_test store_tables_test app_test)
 
 function(orvelin_collect_executables dir out)
@@ -10,7 +10,7 @@ function(orvelin_collect_executables dir out)
   set(found)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if(type STREQUAL "EXECUTABLE")
+    if(type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
       list(APPEND found ${t})
     endif()
   endforeach()

@@ -67,7 +67,7 @@ class WorkingFolderTest : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path().toStdString());
-        set_clock_for_testing([] { return store::DateTime{2026, 1, 5, 10, 30, 0}; });
+        set_clock_for_testing([] { return DateTime{2026, 1, 5, 10, 30, 0}; });
     }
     void TearDown() override {
         window_.reset();

@@ -7,6 +7,20 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
+# The Debian tools the Windows build and its tests use.
+TOOLS=(g++-mingw-w64-x86-64-posix wine64 nsis xvfb xauth xdotool x11-apps ninja-build cmake
+  pkg-config qt6-base-dev-tools python3-openpyxl poppler-utils librsvg2-2)
+missing=()
+for p in "${TOOLS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
 if prefix_present; then
   echo "deps.sh: prefix present: $ORVELIN_WINDOWS_PREFIX"
   exit 0

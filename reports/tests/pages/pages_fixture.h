@@ -53,7 +53,7 @@ class PagesTest : public test_support::WorkDirTest {
   protected:
     void SetUp() override {
         test_support::WorkDirTest::SetUp();
-        set_clock_for_testing([] { return store::DateTime{2026, 3, 5, 9, 7, 0}; });
+        set_clock_for_testing([] { return DateTime{2026, 3, 5, 9, 7, 0}; });
         std::filesystem::create_directory(store::ciktilar_dir);
     }
     void TearDown() override {

@@ -43,7 +43,7 @@ class AuditReport : public testing::WorkdirTest {
   protected:
     void SetUp() override {
         testing::WorkdirTest::SetUp();
-        set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+        set_clock_for_testing([] { return DateTime{2026, 3, 15, 10, 0, 0}; });
     }
     void TearDown() override {
         set_clock_for_testing({});

@@ -3,7 +3,8 @@
 ; Ciktilar folder (the workbook and the reports). The uninstaller leaves that folder alone.
 ; makensis -DVERSION=0.1 -DSTAGE=<folder with orvelin.exe> -DOUTFILE=<installer> orvelin.nsi
 
-Unicode true
+; A 64-bit installer for the 64-bit program (and for Wine without its 32-bit half).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !ifndef VERSION

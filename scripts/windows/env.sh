@@ -55,6 +55,13 @@ XML
       >/dev/null 2>&1
     "$WINESERVER" -w
   fi
+  # Wine links Documents and Desktop to the Linux home: the tests' installs stay in the prefix.
+  local d link
+  for d in Documents Desktop; do
+    for link in "$WINEPREFIX"/drive_c/users/*/"$d"; do
+      if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
+  done
 }
 
 # Windows' search path for the DLLs of programs run from the build folder.

@@ -17,6 +17,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "window_check.sh: FAILED: $*"
+  import -window root "$BUILD_WINDOWS/window_check_failed.png" 2>/dev/null || true
   exit 1
 }
 wait_for_window() {  # title -> window id
@@ -39,6 +40,19 @@ stop_program() {
   "$WINESERVER" -k 2>/dev/null || true
 }
 click() { xdotool mousemove --window "$W" "$1" "$2" click 1; sleep 1; }
+# Waits for the "Başarılı" box of a finished command and presses its OK button.
+close_success_box() {
+  local box i
+  for i in $(seq 1 "$1"); do
+    box=$(xdotool search --onlyvisible --name "^Ba" 2>/dev/null | head -1) && break
+    sleep 1
+  done
+  [ -n "$box" ] || fail "no success box"
+  xdotool windowactivate "$box" 2>/dev/null || true
+  sleep 1
+  xdotool key --window "$box" Return
+  sleep 2
+}
 
 # 1. Console: a start-up failure line reaches the terminal (Ciktilar is a file here).
 mkdir -p "$work/console" && touch "$work/console/Ciktilar"
@@ -56,27 +70,25 @@ W=$(wait_for_window "Orvelin v01") || fail "the window did not open"
 echo "window_check.sh: window shown after $((SECONDS - start)) s"
 sleep 3
 # Places inside the 700 x 680 window: student, book and mail fields, then the buttons.
-click 138 181 && xdotool type --delay 40 "Ayşe Kaya"
-click 384 181 && xdotool type --delay 40 "Beyaz Diş"
+# (xdotool's typing of letters outside the virtual keyboard's map is unreliable, so the names
+# are plain ASCII here; file_io_test covers names with Turkish letters.)
+click 138 181 && xdotool type --delay 40 "Ayse Kaya"
+click 384 181 && xdotool type --delay 40 "Beyaz Dis"
 click 394 226 && xdotool type --delay 40 "veli@example.org"
 [ "${ORVELIN_SCREENSHOT:-0}" = 1 ] && import -window "$W" -strip +dither -colors 256 \
   "PNG8:$ORVELIN_ROOT/docs/windows-pencere.png"
 click 145 265  # Kaydet
-sleep 3 && xdotool key Return  # "Kayıt Tamamlandı!"
+close_success_box 60  # "Kayıt Tamamlandı!"
 click 350 380  # ANALİZİ BAŞLAT
-for i in $(seq 1 120); do
-  [ -f "$work/run/Ciktilar/enler.pdf" ] && ls "$work"/run/Ciktilar/karneler/*_Karne.pdf >/dev/null 2>&1 && break
-  sleep 1
-done
-sleep 3 && xdotool key Return
+close_success_box 180  # "Genel rapor ve profesyonel karneler oluşturuldu!"
 stop_program
 C=$work/run/Ciktilar
 $PY - "$C/Orvelin.xlsx" <<'PY' || fail "the workbook"
 import sys, openpyxl
 rows = list(openpyxl.load_workbook(sys.argv[1])["veriler"].iter_rows(min_row=2, values_only=True))
-assert any(r[1] == "Ayşe Kaya" for r in rows), rows
+assert any(r[1] == "Ayse Kaya" for r in rows), rows
 PY
-card="$C/karneler/Ayşe Kaya_Karne.pdf"
+card="$C/karneler/Ayse Kaya_Karne.pdf"
 [ -f "$card" ] || fail "no card: $(ls "$C/karneler")"
 for pdf in "$card" "$C/enler.pdf" "$C/surec_ve_gelisim.pdf" "$C"/Genel_Analiz_*.pdf; do
   fonts=$(pdffonts "$pdf" | tail -n +3)
@@ -89,7 +101,7 @@ echo "window_check.sh: record saved, analysis wrote $(find "$C" -name '*.pdf' | 
 installer=$(ls "$BUILD_WINDOWS"/Orvelin-*-Kurulum.exe | head -1)
 "$WINE" "$installer" /S
 "$WINESERVER" -w
-user_dir=$(ls -d "$WINEPREFIX/drive_c/users/$USER" 2>/dev/null || ls -d "$WINEPREFIX"/drive_c/users/* | grep -v Public | head -1)
+user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/* | grep -v Public | head -1)
 app_dir="$user_dir/AppData/Local/Programs/Orvelin"
 [ -f "$app_dir/orvelin.exe" ] || fail "not installed in $app_dir"
 [ -f "$app_dir/platforms/qwindows.dll" ] && [ -f "$app_dir/font/arial.ttf" ] || fail "plugins or fonts missing"

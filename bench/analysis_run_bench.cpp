@@ -22,11 +22,11 @@
 
 #include "bench/peers.h"
 #include "bench/quiet_window.h"
+#include "common/clock.h"
 #include "common/settings.h"
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
 #include "reports/run_fonts.h"
-#include "common/clock.h"
 #include "store/paths.h"
 
 namespace fs = std::filesystem;

@@ -20,8 +20,8 @@ bool write_to_console(std::string_view text) {
     DWORD mode = 0;
     if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode)) return false;
     const std::string line = std::string(text) + "\r\n";
-    const int size = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(), size);
     DWORD written = 0;
@@ -36,9 +36,11 @@ void console_line(std::string_view text) {
 
 void attach_to_starting_terminal() {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    // Given a file, a pipe or a console already: keep it. Started from the Start menu: no
+    // terminal to attach to.
     if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN)
-        return;  // given a file, a pipe or a console already
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from the Start menu
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
     FILE* ignored = nullptr;
     freopen_s(&ignored, "CONOUT$", "w", stdout);
     freopen_s(&ignored, "CONOUT$", "w", stderr);

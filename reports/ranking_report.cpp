@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/console.h"
 #include "reports/analysis.h"
 #include "reports/card_file_name.h"
@@ -15,7 +16,6 @@
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "store/cell.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"

@@ -2,9 +2,8 @@
 // Turkish letters, a workbook that another program holds open (a Turkish error, nothing
 // changed) and the temporary files of ended processes.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -121,10 +120,10 @@ TEST_F(FileIoWindows, AFileHeldOpenByAnotherProgramIsRefusedInTurkishUnchanged) 
         const char* text;
         bool opened_late;
     } cases[] = {
-        {"Orvelin.xlsx",
-         "Excel dosyası başka bir programda açık. Dosyayı kapatıp yeniden deneyin.", false},
-        {"Orvelin.xlsx",
-         "Excel dosyası başka bir programda açık. Dosyayı kapatıp yeniden deneyin.", true},
+        {"Orvelin.xlsx", "Excel dosyası başka bir programda açık. Dosyayı kapatıp yeniden deneyin.",
+         false},
+        {"Orvelin.xlsx", "Excel dosyası başka bir programda açık. Dosyayı kapatıp yeniden deneyin.",
+         true},
         {"enler.pdf", "Dosya başka bir programda açık. Dosyayı kapatıp yeniden deneyin.", false},
     };
     for (const Case& c : cases) {
@@ -165,9 +164,9 @@ struct ChildProcess {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"cmd.exe /c exit 0";
-        const BOOL made = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                                         keep_running ? CREATE_SUSPENDED : 0, nullptr, nullptr,
-                                         &startup, &info);
+        const BOOL made =
+            CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                           keep_running ? CREATE_SUSPENDED : 0, nullptr, nullptr, &startup, &info);
         EXPECT_TRUE(made) << GetLastError();
         if (made && !keep_running) WaitForSingleObject(info.hProcess, INFINITE);
     }
@@ -184,8 +183,7 @@ struct ChildProcess {
 TEST_F(FileIoWindows, TemporaryFilesOfEndedProcessesAreRemovedOthersKept) {
     const ChildProcess ended(false);
     const ChildProcess running(true);
-    std::vector<std::wstring> kept = {running.temporary_name(), L".orvelin-x-0.tmp",
-                                      L"notes.tmp"};
+    std::vector<std::wstring> kept = {running.temporary_name(), L".orvelin-x-0.tmp", L"notes.tmp"};
     for (const std::wstring& name : kept) put(dir_ / name, "left over");
     put(dir_ / ended.temporary_name(), "left over");
     remove_stale_temporaries(dir_);  // as at start-up

@@ -15,6 +15,10 @@ cp "$P/plugins/platforms/qwindows.dll" "$STAGE/platforms/"
 cp "$P/plugins/styles/qwindowsvistastyle.dll" "$STAGE/styles/"
 cp "$P/plugins/tls/qschannelbackend.dll" "$STAGE/tls/"
 cp "$P/plugins/imageformats/qico.dll" "$STAGE/imageformats/"
+# Qt's Turkish button texts, found through qt.conf (plugins in the program's own folder).
+mkdir -p "$STAGE/translations"
+cp "$BUILD_WINDOWS/bin/translations/qtbase_tr.qm" "$STAGE/translations/"
+printf '[Paths]\r\nPrefix=.\r\nPlugins=.\r\nTranslations=translations\r\n' >"$STAGE/qt.conf"
 
 # The DLLs a file imports that are ours to ship (the rest are Windows' own).
 search=("$P/bin" "${MINGW_RUNTIME_DIRS[@]}")

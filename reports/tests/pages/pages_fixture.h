@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/class_workbook.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "tests/support/work_dir.h"
 

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <tuple>
 
+#include "common/clock.h"
 #include "reports/analysis.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "common/clock.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"

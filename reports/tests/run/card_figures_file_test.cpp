@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/card_figures.h"
 #include "common/clock.h"
+#include "reports/card_figures.h"
 #include "store/store_error.h"
 #include "workbook_fixture.h"
 

@@ -89,8 +89,7 @@ class InRunFolder {
   public:
     explicit InRunFolder(const RunFolder& folder) : old_cwd_(fs::current_path()) {
         fs::current_path(folder.dir);
-        orvelin::set_clock_for_testing(
-            [] { return orvelin::store::DateTime{2026, 7, 17, 12, 0, 0}; });
+        orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 7, 17, 12, 0, 0}; });
     }
     ~InRunFolder() {
         orvelin::set_clock_for_testing({});

@@ -22,11 +22,11 @@
 
 #include "bench/peers.h"
 #include "bench/quiet_window.h"
+#include "common/clock.h"
 #include "common/settings.h"
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
 #include "reports/run_fonts.h"
-#include "common/clock.h"
 #include "store/paths.h"
 
 namespace fs = std::filesystem;
@@ -89,8 +89,7 @@ class InRunFolder {
   public:
     explicit InRunFolder(const RunFolder& folder) : old_cwd_(fs::current_path()) {
         fs::current_path(folder.dir);
-        orvelin::set_clock_for_testing(
-            [] { return orvelin::store::DateTime{2026, 7, 17, 12, 0, 0}; });
+        orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 7, 17, 12, 0, 0}; });
     }
     ~InRunFolder() {
         orvelin::set_clock_for_testing({});

@@ -48,9 +48,10 @@ int errno_of_last_error() {
         case ERROR_PATH_NOT_FOUND:
             return ENOENT;
         case ERROR_ACCESS_DENIED:
+            return EACCES;
         case ERROR_SHARING_VIOLATION:  // another program holds the file open
         case ERROR_LOCK_VIOLATION:
-            return EACCES;
+            return EBUSY;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return ENOSPC;
@@ -93,7 +94,6 @@ fs::path temp_name(const fs::path& folder) {
                      std::to_string(counter.fetch_add(1)) + std::string(temp_suffix));
 }
 
-#ifndef _WIN32
 // The process id in a temporary file's name, or -1 when the name is not one of ours.
 long owner_of(const std::string& name) {
     if (name.size() <= temp_prefix.size() + temp_suffix.size() || !name.starts_with(temp_prefix) ||
@@ -109,6 +109,21 @@ long owner_of(const std::string& name) {
     return id;
 }
 
+// Whether the process `id` has surely ended; a process that cannot be asked after counts as
+// running, so its files stay.
+bool process_has_ended(long id) {
+#ifdef _WIN32
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+#else
+    return ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH;
+#endif
+}
+
+#ifndef _WIN32
 // Earlier versions named the workbook's temporary file ".<name>.XXXXXX" and could leave it
 // behind when killed; one that has not changed for an hour belongs to no running save.
 bool old_leftover(const fs::directory_entry& entry, const std::string& target_name) {
@@ -121,19 +136,20 @@ bool old_leftover(const fs::directory_entry& entry, const std::string& target_na
 }
 #endif
 
-// Removes the temporary files that killed processes left in `folder`. A process that is still
-// alive keeps its own. (Only where processes can be asked after: not on Windows.)
-void remove_stale_temporaries([[maybe_unused]] const fs::path& folder,
-                              [[maybe_unused]] const std::string& target_name) {
-#ifndef _WIN32
+// Removes the temporary files that ended processes left in `folder` (and, given a target name,
+// the old scheme's leftovers of that target). A running process keeps its own.
+void remove_temporaries_of_ended_processes(const fs::path& folder,
+                                           [[maybe_unused]] const std::string& target_name) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const long id = owner_of(it->path().filename().string());
-        const bool dead = id >= 0 && id != process_id() && ::kill(static_cast<pid_t>(id), 0) != 0 &&
-                          errno == ESRCH;
-        if (dead || old_leftover(*it, target_name)) ::unlink(it->path().c_str());
-    }
+        const long id = owner_of(path_text(it->path().filename()));
+        bool stale = id >= 0 && id != process_id() && process_has_ended(id);
+#ifndef _WIN32
+        stale = stale || (!target_name.empty() && old_leftover(*it, target_name));
 #endif
+        // On Windows a file that its writer still holds open refuses to go: it stays.
+        if (stale) remove_file(it->path());
+    }
 }
 
 // Follows symbolic links to the file that is really written: replacing the link itself would
@@ -146,6 +162,31 @@ fs::path resolve_links(const fs::path& target) {
         refuse("bağlantının gösterdiği dosya: " + system_error_text(ec), target, failure_cause(ec));
     return real;
 }
+
+#ifdef _WIN32
+// Whether another program holds `path` open so that it cannot be replaced: a spreadsheet
+// program keeps the workbook open while it shows it, a PDF viewer its file.
+bool held_open_elsewhere(const fs::path& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+[[noreturn]] void refuse_held_open(const fs::path& target) {
+    fs::path extension = target.extension();
+    const bool workbook = extension == L".xlsx" || extension == L".XLSX";
+    throw FileError(std::string(workbook ? "Excel dosyası" : "Dosya") +
+                        " başka bir programda açık. Dosyayı kapatıp yeniden deneyin. (" +
+                        path_text(target) + ")",
+                    FailureCause::in_use);
+}
+#endif
 
 // Refuses targets that must not be replaced; gives the permissions the new file gets.
 fs::perms check_target(const fs::path& real, const fs::path& target, bool replace_existing) {
@@ -172,7 +213,9 @@ fs::perms check_target(const fs::path& real, const fs::path& target, bool replac
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((status.permissions() & any_write) == fs::perms::none)
         refuse("dosya salt okunur", target, FailureCause::no_permission);
-#ifndef _WIN32
+#ifdef _WIN32
+    if (held_open_elsewhere(real)) refuse_held_open(target);
+#else
     if (::access(real.c_str(), W_OK) != 0 && errno == EACCES)
         refuse("izin yok", target, FailureCause::no_permission);
 #endif
@@ -299,7 +342,7 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
     const fs::path real = replace_existing ? resolve_links(target) : target;
     const fs::perms perms = check_target(real, target, replace_existing);
     const fs::path folder = folder_of(real);
-    remove_stale_temporaries(folder, real.filename().string());
+    remove_temporaries_of_ended_processes(folder, path_text(real.filename()));
 
     TempFile temp;
     open_temp(temp, folder, target, true);
@@ -326,7 +369,14 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
     }
     temp.close(target);
     if (replace_existing) {
-        if (calls->replace(temp.name, real) != 0) fail("Dosya kaydedilemedi", target, errno);
+        if (calls->replace(temp.name, real) != 0) {
+            const int err = errno;
+#ifdef _WIN32
+            // Opened by another program after the check above.
+            if (held_open_elsewhere(real)) refuse_held_open(target);
+#endif
+            fail("Dosya kaydedilemedi", target, err);
+        }
         temp.name.clear();  // it is the target now
     } else {
         put_new_file(temp, real, target);
@@ -395,7 +445,9 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
     if (fd < 0) {
         if (open_errno == ENOENT)
             throw FileError("Dosya bulunamadı: " + path_text(path), FailureCause::not_found);
-        if (open_errno == EISDIR)
+        std::error_code ec;
+        // Windows refuses to open a folder as a file with "access denied".
+        if (open_errno == EISDIR || (open_errno == EACCES && fs::is_directory(path, ec)))
             throw FileError("Dosya değil, bir klasör: " + path_text(path),
                             FailureCause::is_a_folder);
         fail("Dosya okunamadı", path, open_errno);
@@ -428,6 +480,10 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
         got += static_cast<std::size_t>(n);
     }
     return file;
+}
+
+void remove_stale_temporaries(const fs::path& folder) {
+    remove_temporaries_of_ended_processes(folder, {});
 }
 
 std::string path_text(const fs::path& path) {

@@ -51,13 +51,19 @@ enum class Flush { to_disk, none };
 // Writes `bytes` as the new content of `target`, all or nothing, flushed to the disk. A
 // symbolic link is written through: its target is replaced and the link stays. Refuses a
 // target that is not a regular file (a folder, a named pipe) or is read-only, without
-// touching it. The replaced file's permissions are kept. On failure `target` keeps its
+// touching it, and on Windows one that another program holds open (in Turkish: close the file
+// and try again). The replaced file's permissions are kept. On failure `target` keeps its
 // previous content and no temporary file is left.
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            Flush flush = Flush::to_disk);
 
 // The same for a file that must not exist yet: fails, changing nothing, when `target` exists.
 void write_new_file(const std::filesystem::path& target, std::string_view bytes);
+
+// Removes from `folder` the temporary files of saves that ended processes left behind (a
+// killed program); those of running processes stay. Saves do it in their own folder; the
+// program does it at start-up in the folders it writes.
+void remove_stale_temporaries(const std::filesystem::path& folder);
 
 // A file's bytes, allocated with malloc so that a C library can take them over.
 struct WholeFile {

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/clock.h"
 #include "entry/commands.h"
 #include "entry/sample_class.h"
 #include "entry/text.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 

@@ -5,8 +5,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "common/console.h"
 #include "common/clock.h"
+#include "common/console.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 

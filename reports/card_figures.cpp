@@ -8,8 +8,8 @@
 #include <system_error>
 #include <variant>
 
-#include "common/typed_text.h"
 #include "common/clock.h"
+#include "common/typed_text.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 

@@ -5,13 +5,13 @@
 
 #include <exception>
 
+#include "common/clock.h"
 #include "reports/analysis.h"
 #include "reports/document_date.h"
 #include "reports/fitted_text.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/text_case.h"
-#include "common/clock.h"
 
 namespace orvelin::reports {
 namespace {

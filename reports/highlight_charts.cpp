@@ -8,12 +8,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/clock.h"
 #include "common/console.h"
 #include "reports/analysis.h"
 #include "reports/chart/figure.h"
 #include "reports/document_date.h"
 #include "reports/pdf/report_fonts.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"

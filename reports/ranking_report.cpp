@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/console.h"
 #include "reports/analysis.h"
 #include "reports/card_pages.h"
@@ -15,7 +16,6 @@
 #include "reports/pdf/report_fonts.h"
 #include "store/card_file_name.h"
 #include "store/cell.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"

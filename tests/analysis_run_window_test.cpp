@@ -77,7 +77,7 @@ class AnalysisRunWindow : public ::testing::TestWithParam<const char*> {
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path().toStdString());
         std::filesystem::create_directory(store::ciktilar_dir);
-        set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+        set_clock_for_testing([] { return DateTime{2026, 3, 15, 10, 0, 0}; });
     }
     void TearDown() override {
         window_.reset();

@@ -189,6 +189,10 @@ TEST_F(FileIo, TemporaryFilesOfDeadProcessesAreRemovedOthersKept) {
         put(dir_ / name, "left over");
     fs::last_write_time(dir_ / ".Orvelin.xlsx.a1B2c3",
                         fs::file_time_type::clock::now() - std::chrono::hours(2));
+    remove_stale_temporaries(dir_);  // as at start-up, before any save
+    EXPECT_FALSE(fs::exists(dir_ / of_dead));
+    EXPECT_TRUE(fs::exists(dir_ / of_living));
+    put(dir_ / of_dead, "left over");
     write_file_atomically(dir_ / "Orvelin.xlsx", "new");
     EXPECT_EQ(names(), (std::vector<std::string>{".Orvelin.xlsx.x9Y8z7", of_living,
                                                  ".orvelin-x-0.tmp", "Orvelin.xlsx", "notes.tmp"}));

@@ -1,10 +1,10 @@
 #include <map>
 #include <set>
 
+#include "common/clock.h"
 #include "entry/commands.h"
 #include "entry/sample_class.h"
 #include "entry/tests/fixture.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/clock.h"
 #include "common/resources.h"
 #include "reports/pdf/pdf_error.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "common/clock.h"
 #include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {

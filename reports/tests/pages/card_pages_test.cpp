@@ -247,7 +247,7 @@ std::vector<Record> class_of_twenty() {
 }
 
 TEST_F(CardPagesTest, BuildsTheCardFromTheWorkbook) {
-    set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+    set_clock_for_testing([] { return DateTime{2026, 3, 15, 10, 0, 0}; });
     write_workbook(class_of_twenty());
     bireysel_karne_olustur("Ali Yilmaz", "Ciktilar/ali.pdf", "100", fonts().set);
     PdfWords pdf("Ciktilar/ali.pdf");
@@ -269,7 +269,7 @@ TEST_F(CardPagesTest, BuildsTheCardFromTheWorkbook) {
     EXPECT_TRUE(near_colour(pixel_at("Ciktilar/ali.pdf", 2, 80, 470), 0.18, 0.49, 0.2));
     EXPECT_TRUE(near_colour(pixel_at("Ciktilar/ali.pdf", 2, 84, 478), 1, 1, 1));
 
-    set_clock_for_testing([] { return store::DateTime{2026, 1, 31, 12, 0, 0}; });
+    set_clock_for_testing([] { return DateTime{2026, 1, 31, 12, 0, 0}; });
     bireysel_karne_olustur("Ali Yilmaz", "Ciktilar/ali.pdf", "100", fonts().set);
     PdfWords later("Ciktilar/ali.pdf");
     expect_placed(later, 1, {"Feb", Anchor::centre, 80, 400, Face::bold, 9});

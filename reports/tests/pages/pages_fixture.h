@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/class_workbook.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "tests/support/work_dir.h"
 
@@ -53,7 +53,7 @@ class PagesTest : public test_support::WorkDirTest {
   protected:
     void SetUp() override {
         test_support::WorkDirTest::SetUp();
-        set_clock_for_testing([] { return store::DateTime{2026, 3, 5, 9, 7, 0}; });
+        set_clock_for_testing([] { return DateTime{2026, 3, 5, 9, 7, 0}; });
         std::filesystem::create_directory(store::ciktilar_dir);
     }
     void TearDown() override {

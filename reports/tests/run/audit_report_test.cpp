@@ -10,10 +10,10 @@
 #include <fstream>
 #include <tuple>
 
+#include "common/clock.h"
 #include "reports/analysis.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "common/clock.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"
@@ -43,7 +43,7 @@ class AuditReport : public testing::WorkdirTest {
   protected:
     void SetUp() override {
         testing::WorkdirTest::SetUp();
-        set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+        set_clock_for_testing([] { return DateTime{2026, 3, 15, 10, 0, 0}; });
     }
     void TearDown() override {
         set_clock_for_testing({});

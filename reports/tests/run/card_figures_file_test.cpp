@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/card_figures.h"
 #include "common/clock.h"
+#include "reports/card_figures.h"
 #include "store/store_error.h"
 #include "workbook_fixture.h"
 
@@ -24,7 +24,7 @@ TEST_F(CardFiguresFromFile, ReadsVerilerAndTheClock) {
                     {"K3", "Ali", "15.04.2025"},
                     {"K4", "Ali", "x"}},
                    {"Ali", "Can"});
-    set_clock_for_testing([] { return store::DateTime{2026, 3, 15, 10, 0, 0}; });
+    set_clock_for_testing([] { return DateTime{2026, 3, 15, 10, 0, 0}; });
     KarneVerileri k = karne_verilerini_hesapla("Ali", " 4 ");
     EXPECT_EQ(k.senin_skor, 3);
     EXPECT_EQ(k.sira, 1);

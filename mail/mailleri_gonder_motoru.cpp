@@ -40,9 +40,9 @@ std::vector<Listed> read_student_list() {
 // The card path of a listed name with its card number, or "" when no card can exist for it: the
 // card batch refuses names that cannot be a file name inside the card folder, so such a name
 // never leads outside.
-std::string card_path_if_present(const std::string& name, int sira) {
-    if (sira == 0 || !store::karne_adi_sorunu(name, sira).empty()) return {};
-    std::string path = store::karne_dosya_yolu(name, sira);
+std::string card_path_if_present(const std::string& name, int number) {
+    if (number == 0 || !store::card_name_problem(name, number).empty()) return {};
+    std::string path = store::karne_dosya_yolu(name, number);
     std::error_code ec;
     if (!std::filesystem::exists(utf8_path(path), ec) || ec) return {};
     return path;
@@ -84,14 +84,14 @@ void send_all(Window& w, const SessionOpener& open) {
     // The card batch numbered the cards of names that differ only in case in list order.
     std::vector<std::string> names;
     for (const Listed& ogrenci : ogrenciler) names.push_back(ogrenci.name);
-    const std::vector<int> siralar = store::karne_sira_numaralari(names);
+    const std::vector<int> numbers = store::card_numbers(names);
 
     std::unique_ptr<SmtpSession> session = open(gonderen, sifre);
     if (!session) throw MailError("Posta sunucusuna bağlanılamadı.");
     for (std::size_t i = 0; i < ogrenciler.size(); ++i) {
         const Listed& ogrenci = ogrenciler[i];
         if (ogrenci.mail.find('@') == std::string::npos) continue;
-        const std::string path = card_path_if_present(ogrenci.name, siralar[i]);
+        const std::string path = card_path_if_present(ogrenci.name, numbers[i]);
         if (path.empty()) continue;
         session->send(gonderen, ogrenci.mail, card_message(gonderen, ogrenci, path));
     }

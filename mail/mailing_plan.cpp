@@ -40,7 +40,7 @@ std::vector<Listed> read_student_list() {
     // The card batch numbered the cards of names that differ only in case in list order.
     std::vector<std::string> names;
     for (const Listed& ogrenci : list) names.push_back(ogrenci.name);
-    const std::vector<int> siralar = store::karne_sira_numaralari(names);
+    const std::vector<int> siralar = store::card_numbers(names);
     for (std::size_t i = 0; i < list.size(); ++i) list[i].sira = siralar[i];
     return list;
 }
@@ -49,7 +49,7 @@ std::vector<Listed> read_student_list() {
 // card batch refuses names that cannot be a file name inside the card folder, so such a name
 // never leads outside.
 std::string card_path_if_present(const std::string& name, int sira) {
-    if (sira == 0 || !store::karne_adi_sorunu(name, sira).empty()) return {};
+    if (sira == 0 || !store::card_name_problem(name, sira).empty()) return {};
     std::string path = store::karne_dosya_yolu(name, sira);
     std::error_code ec;
     if (!std::filesystem::exists(utf8_path(path), ec) || ec) return {};

@@ -67,7 +67,7 @@ std::string build_card_message(const CardMail& mail) {
         "Content-Type: application/octet-stream\r\n"
         "MIME-Version: 1.0\r\n"
         "Content-Transfer-Encoding: base64\r\n" +
-        disposition_header(store::karne_dosya_adi(mail.name)) + "\r\n" +
+        disposition_header(store::card_file_name(mail.name)) + "\r\n" +
         base64_lines(mail.card_bytes);
     std::string boundary;
     do {

@@ -10,10 +10,11 @@
 #include "reports/pdf/font_set.h"
 #include "reports/pdf/report_fonts.h"
 #include "store/date_time.h"
+#include "store/paths.h"
 
 namespace orvelin::reports {
 
-inline constexpr const char* denetim_raporu_yolu = "Ciktilar/Genel_Analiz_Raporu.pdf";
+using store::denetim_raporu_yolu;  // the report's path lives with the others
 
 // The last step of the analysis run, drawn with the run's fonts. Takes the class target from
 // the window and today from the store's clock. Failures (a report font that did not load

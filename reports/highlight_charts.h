@@ -7,11 +7,12 @@
 #include "reports/highlight_figures.h"
 #include "reports/pdf/font_set.h"
 #include "store/date_time.h"
+#include "store/paths.h"
 
 namespace orvelin::reports {
 
-inline constexpr const char* enler_dosyasi = "Ciktilar/enler.pdf";
-inline constexpr const char* surec_dosyasi = "Ciktilar/surec_ve_gelisim.pdf";
+using store::enler_dosyasi;  // the two files' paths live with the others
+using store::surec_dosyasi;
 
 // The common look of a panel of the four-panel page, and its title.
 void estetik_eksen(chart::Axes& ax, const std::string& title);

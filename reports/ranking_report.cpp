@@ -130,7 +130,7 @@ void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
 
         const store::Tally sayim = store::tally(veriler, 1);
         const store::DateTime simdi = now();
-        const std::string kayit_yolu_genel = std::string(store::ciktilar_dir) + "/Genel_Analiz_" +
+        const std::string kayit_yolu_genel = std::string(store::ranking_report_prefix) +
                                              store::format_date_time(simdi, "%d_%m_%Y_%H%M") +
                                              ".pdf";
         std::vector<std::string> cizilemeyenler;
@@ -152,11 +152,11 @@ void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
             const SinifVerileri sinif = sinif_verilerini_hesapla(veriler);
             const std::string hedef_text = w.hedef_text();
             // Names that differ only in case get cards of their own (store/card_file_name.h).
-            const std::vector<int> siralar = store::karne_sira_numaralari(ogrenciler);
+            const std::vector<int> numbers = store::card_numbers(ogrenciler);
             for (std::size_t i = 0; i < ogrenciler.size(); ++i) {
                 const std::string& ogrenci_adi = ogrenciler[i];
                 if (karne_olustur(sinif, ogrenci_adi,
-                                  store::karne_dosya_yolu(ogrenci_adi, siralar[i]), hedef_text,
+                                  store::karne_dosya_yolu(ogrenci_adi, numbers[i]), hedef_text,
                                   fonts.set) != 0)
                     bir_kez_ekle(cizilemeyenler, ogrenci_adi);
             }

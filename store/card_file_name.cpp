@@ -86,13 +86,13 @@ std::u32string case_key(std::string_view name) {
 
 }  // namespace
 
-std::string karne_dosya_adi(std::string_view ogrenci_adi, int sira) {
-    std::string name(ogrenci_adi);
-    if (sira <= 1) return name + std::string(card_suffix);
-    return name + "_Karne_" + std::to_string(sira) + ".pdf";
+std::string card_file_name(std::string_view student_name, int number) {
+    std::string name(student_name);
+    if (number <= 1) return name + std::string(card_suffix);
+    return name + "_Karne_" + std::to_string(number) + ".pdf";
 }
 
-std::string karne_adi_sorunu(std::string_view ad, int sira) {
+std::string card_name_problem(std::string_view ad, int number) {
     for (std::size_t i = 0; i < ad.size();) {
         char32_t c = 0;
         std::size_t n = utf8::decode(ad, i, c);
@@ -109,28 +109,28 @@ std::string karne_adi_sorunu(std::string_view ad, int sira) {
     // The rest concerns the file name as a whole, which always ends in "_Karne.pdf": "Ali " or
     // "CON" give the ordinary names "Ali _Karne.pdf" and "CON_Karne.pdf", while "CON.x" gives
     // "CON.x_Karne.pdf", which Windows refuses like any "CON.<extension>".
-    const std::string file_name = karne_dosya_adi(ad, sira);
+    const std::string file_name = card_file_name(ad, number);
     if (reserved_device_name(file_name)) return "ad Windows'ta ayrılmış bir aygıt adı";
     if (file_name.size() > max_file_name_bytes) return "ad çok uzun";
     return "";
 }
 
-std::string karne_dosya_yolu(const std::string& ogrenci_adi, int sira) {
-    std::string sorun = karne_adi_sorunu(ogrenci_adi, sira);
+std::string karne_dosya_yolu(const std::string& ogrenci_adi, int number) {
+    std::string sorun = card_name_problem(ogrenci_adi, number);
     if (!sorun.empty()) {
         throw std::runtime_error("\"" + printable(ogrenci_adi) +
                                  "\" adlı öğrencinin karnesi oluşturulamadı: " + sorun);
     }
-    return std::string(karne_klasoru) + "/" + karne_dosya_adi(ogrenci_adi, sira);
+    return std::string(karne_klasoru) + "/" + card_file_name(ogrenci_adi, number);
 }
 
-std::vector<int> karne_sira_numaralari(const std::vector<std::string>& ogrenci_adlari) {
-    std::vector<int> numbers(ogrenci_adlari.size(), 0);
+std::vector<int> card_numbers(const std::vector<std::string>& student_names) {
+    std::vector<int> numbers(student_names.size(), 0);
     std::map<std::string, int> number_of_name;     // a name listed again keeps its number
     std::map<std::u32string, int> names_with_key;  // names met so far under one key
-    for (std::size_t i = 0; i < ogrenci_adlari.size(); ++i) {
-        const std::string& name = ogrenci_adlari[i];
-        if (!karne_adi_sorunu(name).empty()) continue;
+    for (std::size_t i = 0; i < student_names.size(); ++i) {
+        const std::string& name = student_names[i];
+        if (!card_name_problem(name).empty()) continue;
         auto known = number_of_name.find(name);
         if (known == number_of_name.end()) {
             const int number = ++names_with_key[case_key(name)];

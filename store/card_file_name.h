@@ -9,20 +9,20 @@
 
 namespace orvelin::store {
 
-// Why the card file name of `ogrenci_adi` (number `sira`, see karne_sira_numaralari) cannot be
+// Why the card file name of `student_name` (card number `number`, see card_numbers) cannot be
 // a file name inside the card folder on Linux or Windows, or "" when it can: a folder separator
 // (either slash), a control character, text that is not UTF-8, one of <>:"|?*, a file name that
 // Windows reserves for a device (CON, PRN, AUX, NUL, COM0-9, LPT0-9, ... before an extension,
 // any case), or one longer than 255 bytes.
-std::string karne_adi_sorunu(std::string_view ogrenci_adi, int sira = 1);
+std::string card_name_problem(std::string_view student_name, int number = 1);
 
-// The card's file name: ogrenci_adi + "_Karne.pdf" for number 1, ogrenci_adi + "_Karne_<sira>.pdf"
-// after it. No check: a mail attachment takes the plain name of number 1.
-std::string karne_dosya_adi(std::string_view ogrenci_adi, int sira = 1);
+// The card's file name: student_name + "_Karne.pdf" for number 1, student_name + "_Karne_" +
+// number + ".pdf" after it. No check: a mail attachment takes the plain name of number 1.
+std::string card_file_name(std::string_view student_name, int number = 1);
 
-// The card path "Ciktilar/karneler/" + karne_dosya_adi(ogrenci_adi, sira). Throws
+// The card path "Ciktilar/karneler/" + card_file_name(ogrenci_adi, number). Throws
 // std::runtime_error with a text naming the student when the name cannot be a file name.
-std::string karne_dosya_yolu(const std::string& ogrenci_adi, int sira = 1);
+std::string karne_dosya_yolu(const std::string& ogrenci_adi, int number = 1);
 
 // File names that differ only in case are one file on Windows (and on a case-insensitive disk
 // anywhere), so "Can Kaya" and "can Kaya" would overwrite each other's card. For each name of
@@ -32,6 +32,6 @@ std::string karne_dosya_yolu(const std::string& ogrenci_adi, int sira = 1);
 // file name takes no number (0). A numbered card name ends in "_Karne_<n>.pdf", which no plain
 // card name does, so it never meets another student's card. Case here is the widest: Unicode's
 // simple case mapping, with the Turkish dotted and dotless i taken as one letter.
-std::vector<int> karne_sira_numaralari(const std::vector<std::string>& ogrenci_adlari);
+std::vector<int> card_numbers(const std::vector<std::string>& student_names);
 
 }  // namespace orvelin::store

@@ -42,7 +42,7 @@ TEST_F(CardPairingTest, EachStudentGetsTheCardWrittenUnderTheirNumber) {
                  {text(names[2]), text("ali@example.org")},
                  {text(names[3]), text("hepsi@example.org")}});
     // The cards as the batch names them, each with its own student's bytes.
-    const std::vector<int> numbers = store::karne_sira_numaralari(names);
+    const std::vector<int> numbers = store::card_numbers(names);
     std::filesystem::create_directories(store::karne_klasoru);
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::ofstream(store::karne_dosya_yolu(names[i], numbers[i]), std::ios::binary)

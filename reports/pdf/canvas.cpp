@@ -12,7 +12,6 @@
 #include <numbers>
 
 #include "common/file_io.h"
-#include "reports/pdf/file_output.h"
 #include "reports/pdf/font_set.h"
 #include "reports/pdf/font_use.h"
 #include "reports/pdf/pdf_error.h"
@@ -610,7 +609,9 @@ void Canvas::save(const std::string& path) {
     }
     for (std::size_t i = 0; i < fonts_.size(); ++i) fonts_[i]->write(file, font_objects[i]);
 
-    write_file_atomically(utf8_path(path), file.finish(catalog, info));
+    // A report is made again by the next run, so it does not wait for the disk; it is still
+    // all or nothing. A failure throws FileError naming the file.
+    orvelin::write_file_atomically(utf8_path(path), file.finish(catalog, info), Flush::none);
 }
 
 }  // namespace orvelin::reports::pdf

@@ -124,8 +124,9 @@ class Canvas {
     // Ends the page; the next one starts from the default drawing state and A4.
     void show_page();
 
-    // Ends the last page and writes the whole document to `path` (temporary file + rename).
-    // The canvas cannot be drawn on afterwards.
+    // Ends the last page and writes the whole document to `path` with the program's one file
+    // writer (all or nothing; a failure throws its FileError naming `path`). The canvas cannot
+    // be drawn on afterwards.
     void save(const std::string& path);
 
   private:

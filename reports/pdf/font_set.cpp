@@ -3,9 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "common/file_io.h"
@@ -32,13 +33,16 @@ std::string read_font_file(const std::string& path) {
     if (!std::filesystem::is_regular_file(utf8_path(path), ec)) {
         throw PdfError("Yazı tipi dosyası bulunamadı: " + path);
     }
-    std::ifstream in(utf8_path(path), std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0) || !in.read(bytes.data(), size)) {
-        throw PdfError("Yazı tipi dosyası okunamadı: " + path);
+    // Far beyond any face a report embeds; a larger file is not one of our fonts.
+    constexpr std::uint64_t largest_font = 256u << 20;
+    std::optional<WholeFile> file;
+    try {
+        file = read_file_whole(utf8_path(path), largest_font);
+    } catch (const FileError& e) {
+        throw PdfError(std::string("Yazı tipi dosyası okunamadı: ") + e.what());  // names the file
     }
-    return bytes;
+    if (!file) throw PdfError("Yazı tipi dosyası okunamadı (dosya çok büyük): " + path);
+    return std::string(file->bytes.get(), file->size);
 }
 
 template <typename List>

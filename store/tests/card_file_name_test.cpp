@@ -28,27 +28,27 @@ TEST(CardNumbers, NamesThatDifferOnlyInCaseAreNumberedInListOrder) {
         {{}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(karne_sira_numaralari(c.names), c.numbers) << c.names.size() << " names";
+        EXPECT_EQ(card_numbers(c.names), c.numbers) << c.names.size() << " names";
     }
 }
 
 TEST(CardNumbers, NumberedCardsGetNamesOfTheirOwn) {
     EXPECT_EQ(karne_dosya_yolu("Can Kaya"), "Ciktilar/karneler/Can Kaya_Karne.pdf");
     EXPECT_EQ(karne_dosya_yolu("can Kaya", 2), "Ciktilar/karneler/can Kaya_Karne_2.pdf");
-    EXPECT_EQ(karne_dosya_adi("can Kaya", 1), "can Kaya_Karne.pdf");  // the mail attachment
-    EXPECT_NE(karne_adi_sorunu(std::string(245, 'a'), 2), "");        // 257 bytes numbered
-    EXPECT_EQ(karne_adi_sorunu(std::string(245, 'a'), 1), "");
+    EXPECT_EQ(card_file_name("can Kaya", 1), "can Kaya_Karne.pdf");  // the mail attachment
+    EXPECT_NE(card_name_problem(std::string(245, 'a'), 2), "");      // 257 bytes numbered
+    EXPECT_EQ(card_name_problem(std::string(245, 'a'), 1), "");
 
     // Students whose names look like numbered cards: every card file still differs from every
     // other in more than case.
     const std::vector<std::string> names = {"Can Kaya",   "can Kaya",   "can Kaya_Karne_2",
                                             "CAN KAYA_2", "can kaya_2", "Can Kaya_Karne",
                                             "ali",        "ALİ",        "Ali"};
-    const std::vector<int> numbers = karne_sira_numaralari(names);
+    const std::vector<int> numbers = card_numbers(names);
     std::set<std::string> files;
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string folded;  // ASCII and the Turkish capitals are enough for these names
-        for (char ch : karne_dosya_adi(names[i], numbers[i]))
+        for (char ch : card_file_name(names[i], numbers[i]))
             folded += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
         for (std::string from : {"İ", "ı"}) {
             for (std::size_t at; (at = folded.find(from)) != std::string::npos;)

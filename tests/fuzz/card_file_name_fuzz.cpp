@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orvelin::store;
     const fs::path& root = work_folder();
     const std::string name(reinterpret_cast<const char*>(data), size);
-    const bool accepted = karne_adi_sorunu(name).empty();
+    const bool accepted = card_name_problem(name).empty();
     std::string path;
     try {
         path = karne_dosya_yolu(name);

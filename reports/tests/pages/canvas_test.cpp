@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "common/clock.h"
+#include "common/file_io.h"
 #include "common/resources.h"
 #include "reports/pdf/pdf_error.h"
 #include "reports/pdf/report_fonts.h"
@@ -303,7 +304,7 @@ TEST_F(CanvasTest, SaveWritesOnceAndLeavesNothingBehindOnFailure) {
         try {
             d.save(target);
             FAIL() << target;
-        } catch (const PdfError& e) {
+        } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
         }
     }

@@ -11,7 +11,7 @@
 namespace orvelin::reports {
 namespace {
 
-using store::karne_adi_sorunu;
+using store::card_name_problem;
 using store::karne_dosya_yolu;
 
 TEST(UnicodeUpper, FollowsTheLocaleIndependentFullMapping) {
@@ -46,10 +46,10 @@ TEST(CardFileName, AcceptsOrdinaryNamesIncludingNan) {
                              "LPT", "a..b", "Ömer Çağrı Ünal", ".gizli",
                              // the file name goes on after these: "CON_Karne.pdf", "x._Karne.pdf"
                              "CON", "con", "NUL", "COM1", "x.", "x ", "Ali ", ".", "..", ""}) {
-        EXPECT_EQ(karne_adi_sorunu(name), "") << name;
+        EXPECT_EQ(card_name_problem(name), "") << name;
         EXPECT_EQ(karne_dosya_yolu(name), "Ciktilar/karneler/" + name + "_Karne.pdf");
     }
-    EXPECT_EQ(karne_adi_sorunu(std::string(245, 'a')), "");
+    EXPECT_EQ(card_name_problem(std::string(245, 'a')), "");
 }
 
 TEST(CardFileName, RefusesWhatCouldLeaveTheFolderOrThatAFileSystemRefuses) {
@@ -83,7 +83,7 @@ TEST(CardFileName, RefusesWhatCouldLeaveTheFolderOrThatAFileSystemRefuses) {
         std::string(246, 'a'),
     };
     for (const std::string& name : refused) {
-        EXPECT_NE(karne_adi_sorunu(name), "") << name;
+        EXPECT_NE(card_name_problem(name), "") << name;
         try {
             karne_dosya_yolu(name);
             ADD_FAILURE() << name;

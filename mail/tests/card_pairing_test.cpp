@@ -24,8 +24,9 @@ struct Sent {
 class KeepingSession final : public SmtpSession {
   public:
     explicit KeepingSession(std::vector<Sent>& sent) : sent_(sent) {}
-    void send(const std::string&, const std::string& to, const std::string& message) override {
+    int send(const std::string&, const std::string& to, const std::string& message) override {
         sent_.push_back({to, message});
+        return 250;
     }
     void quit() override {}
 

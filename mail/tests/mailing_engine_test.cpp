@@ -15,7 +15,7 @@
 #include "mail/mail_error.h"
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/mailing_fixture.h"
-#include "store/clock.h"
+#include "common/clock.h"
 
 namespace orvelin::mail::testing {
 namespace {
@@ -259,7 +259,7 @@ class DeliveryLogTest : public MailingEngineTest {
   protected:
     void SetUp() override {
         MailingEngineTest::SetUp();
-        store::set_clock_for_testing([] { return store::DateTime{2026, 1, 5, 10, 30, 7}; });
+        orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 1, 5, 10, 30, 7}; });
         write_class({{text("Ayşe"), text("ayse@example.org")},
                      {text("=Bora"), text("bora@example.org, \"Veli, Anne\" <anne@example.org>")},
                      {text("Cem"), text("cem@example.org")}});
@@ -268,7 +268,7 @@ class DeliveryLogTest : public MailingEngineTest {
         write_card("Cem", "%PDF-cem");
     }
     void TearDown() override {
-        store::set_clock_for_testing({});
+        orvelin::set_clock_for_testing({});
         MailingEngineTest::TearDown();
     }
     static std::string log_text() {

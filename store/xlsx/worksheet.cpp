@@ -234,6 +234,7 @@ int Worksheet::last_value_row() const {
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
         if (it->has_cells && first_value_column(*it) != 0) return it->number;
     return 0;
+}
 
 void Worksheet::spend(TextBudget& texts, const Cell& value) const {
     try {

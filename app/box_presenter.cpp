@@ -68,7 +68,7 @@ bool MessageBoxPresenter::ask_yes_no(const QString& title, const QString& text) 
 }
 
 bool MessageBoxPresenter::ask_continue(const QString& title, const QString& text,
-                                     const QString& accept, const QString& reject) {
+                                       const QString& accept, const QString& reject) {
     QMessageBox box(QMessageBox::Question, title, breakable(text), QMessageBox::NoButton, parent_);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);

@@ -21,7 +21,7 @@ class BoxPresenter {
     // A question whose two buttons carry the given texts; true for `accept`. Presenters without
     // such buttons ask it as a yes/no question.
     virtual bool ask_continue(const QString& title, const QString& text, const QString& accept,
-                            const QString& reject) {
+                              const QString& reject) {
         (void)accept;
         (void)reject;
         return ask_yes_no(title, text);
@@ -43,7 +43,7 @@ class MessageBoxPresenter final : public BoxPresenter {
     void show(BoxKind kind, const QString& title, const QString& text) override;
     bool ask_yes_no(const QString& title, const QString& text) override;
     bool ask_continue(const QString& title, const QString& text, const QString& accept,
-                    const QString& reject) override;
+                      const QString& reject) override;
     int ask_choice(const QString& title, const QString& text, const QStringList& buttons) override;
 
   private:

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/clock.h"
 #include "entry/text.h"
 #include "entry/typed_date.h"
-#include "common/clock.h"
 
 namespace orvelin::app {
 namespace {

@@ -139,7 +139,7 @@ bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
 }
 
 bool MainWindow::ask_continue(const std::string& title, const std::string& text,
-                            const std::string& accept, const std::string& reject) {
+                              const std::string& accept, const std::string& reject) {
     return boxes_->ask_continue(q(title), q(text), q(accept), q(reject));
 }
 

@@ -47,7 +47,7 @@ class MainWindow final : public QWidget, public Window {
     void show_error(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
     bool ask_continue(const std::string& title, const std::string& text, const std::string& accept,
-                    const std::string& reject) override;
+                      const std::string& reject) override;
 
     void set_progress(int value) override;
     void close_window() override;

@@ -34,7 +34,7 @@ class QuietWindow : public Window {
     bool ask_yes_no(const std::string&, const std::string&) override { return false; }
     // The data check's box: "Devam", so a run goes through whatever the check finds.
     bool ask_continue(const std::string&, const std::string&, const std::string&,
-                    const std::string&) override {
+                      const std::string&) override {
         return true;
     }
     void set_progress(int) override {}

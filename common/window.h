@@ -50,7 +50,7 @@ class Window {
     // A question whose two buttons say what they do ("Devam" / "Vazgeç"); true for `accept`.
     // A window without such buttons asks it as a yes/no question.
     virtual bool ask_continue(const std::string& title, const std::string& text,
-                            const std::string& accept, const std::string& reject) {
+                              const std::string& accept, const std::string& reject) {
         (void)accept;
         (void)reject;
         return ask_yes_no(title, text);

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/name_fold.h"
 #include "entry/commands.h"
 #include "entry/on_ogrenci_select.h"
 #include "entry/text.h"
 #include "entry/typed_date.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 

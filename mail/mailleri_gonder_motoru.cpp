@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "common/clock.h"
 #include "mail/background_run.h"
 #include "mail/delivery_log.h"
 #include "mail/mail_error.h"
 #include "mail/mailing_plan.h"
-#include "common/clock.h"
 #include "store/date_time.h"
 
 namespace orvelin::mail {

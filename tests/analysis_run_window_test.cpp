@@ -47,7 +47,7 @@ class RecordingBoxes final : public app::BoxPresenter {
     // The data check's box: its two buttons are recorded with it, and `go_on` answers.
     bool go_on = true;
     bool ask_continue(const QString& title, const QString& text, const QString& accept,
-                    const QString& reject) override {
+                      const QString& reject) override {
         show(app::BoxKind::question, title, (text + " [" + accept + "/" + reject + "]"));
         return go_on;
     }

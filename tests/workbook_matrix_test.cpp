@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "entry/commands.h"
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
-#include "common/clock.h"
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"

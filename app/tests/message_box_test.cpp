@@ -81,9 +81,10 @@ TEST(MessageBoxes, ChoiceHasItsOwnButtonTexts) {
         SeenBox seen;
         answer_next_box(seen, QMessageBox::NoButton,
                         go_on ? QStringLiteral("Devam") : QStringLiteral("Vazgeç"));
-        EXPECT_EQ(boxes.ask_continue(QStringLiteral("Veri Kontrolü"), QStringLiteral("• <i>Ali</i>"),
-                                   QStringLiteral("Devam"), QStringLiteral("Vazgeç")),
-                  go_on);
+        EXPECT_EQ(
+            boxes.ask_continue(QStringLiteral("Veri Kontrolü"), QStringLiteral("• <i>Ali</i>"),
+                               QStringLiteral("Devam"), QStringLiteral("Vazgeç")),
+            go_on);
         EXPECT_EQ(seen.icon, QMessageBox::Question);
         EXPECT_EQ(seen.title, QStringLiteral("Veri Kontrolü"));
         EXPECT_EQ(seen.format, Qt::PlainText);
@@ -101,7 +102,7 @@ TEST(MessageBoxes, ChoiceHasItsOwnButtonTexts) {
     });
     timer->start();
     EXPECT_FALSE(boxes.ask_continue(QStringLiteral("Veri Kontrolü"), QStringLiteral("x"),
-                                  QStringLiteral("Devam"), QStringLiteral("Vazgeç")));
+                                    QStringLiteral("Devam"), QStringLiteral("Vazgeç")));
 }
 
 TEST(MessageBoxes, EachKindHasItsIcon) {

@@ -30,7 +30,7 @@ class ConsoleBoxes final : public orvelin::app::BoxPresenter {
         return false;
     }
     bool ask_continue(const QString& title, const QString& text, const QString& accept,
-                    const QString&) override {
+                      const QString&) override {
         std::printf("[%s] %s -> %s\n", qPrintable(title), qPrintable(text), qPrintable(accept));
         return true;
     }

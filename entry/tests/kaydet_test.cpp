@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "entry/commands.h"
 #include "entry/tests/fixture.h"
-#include "common/clock.h"
 #include "entry/text.h"
 #include "store/paths.h"
 #include "store/template.h"

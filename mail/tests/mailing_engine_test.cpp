@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/file_io.h"
 #include "mail/delivery_log.h"
 #include "mail/mail_error.h"
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/mailing_fixture.h"
-#include "common/clock.h"
 
 namespace orvelin::mail::testing {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "reports/analysis.h"
 #include "reports/audit_report.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "common/clock.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"

@@ -10,9 +10,9 @@
 #include <regex>
 #include <string>
 
+#include "common/clock.h"
 #include "reports/analysis.h"
 #include "reports/tests/pages/pdf_reader.h"
-#include "common/clock.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"
 

@@ -55,10 +55,13 @@ TEST_F(CardPairingTest, EachStudentGetsTheCardWrittenUnderTheirNumber) {
     std::vector<Sent> sent;
     w_.gmail = "ogretmen@example.com";
     w_.sifre = "x";
+    w_.choices = {0};  // "Gönder" in the summary
     mailleri_gonder_motoru(w_, [&sent](const std::string&, const std::string&) {
         return std::make_unique<KeepingSession>(sent);
     });
-    EXPECT_EQ(boxes(), bitti());
+    std::vector<std::string> expected = {"question [Gönderim Özeti] 4 veliye karne gönderilecek."};
+    for (const std::string& box : bitti()) expected.push_back(box);
+    EXPECT_EQ(boxes(), expected);
     const std::vector<std::string> to = {"buyuk@example.org", "kucuk@example.org",
                                          "ali@example.org", "hepsi@example.org"};
     ASSERT_EQ(sent.size(), names.size());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/file_io.h"
 #include "reports/analysis.h"
 #include "reports/card_figures.h"
 #include "reports/pdf/pdf_error.h"
@@ -224,7 +225,7 @@ TEST_F(CardPagesTest, ACardIsWrittenWhollyOrNotAtAll) {
     std::filesystem::create_directory("karneler");
     { std::ofstream("karneler/Ali_Karne.pdf") << "eski"; }
     EXPECT_THROW(karne_pdf_yaz(sample_figures(), "yok/Ali_Karne.pdf", stamp, fonts().set),
-                 pdf::PdfError);
+                 FileError);
     EXPECT_FALSE(std::filesystem::exists("yok"));
     karne_pdf_yaz(sample_figures(), "karneler/Ali_Karne.pdf", stamp, fonts().set);
     EXPECT_EQ(run_command("qpdf --check karneler/Ali_Karne.pdf").status, 0);

@@ -32,11 +32,7 @@ TEST_F(BlankRows, TheCardBatchAndTheRankingSkipThem) {
         wb.save(store::file_path);
     }
     orvelin::testing::FakeWindow w;
-    Settings settings;
-    settings.sheet_password = "1234";
-    analiz_merkezi_komuta(w, settings);
-    for (const auto& box : w.boxes)
-        EXPECT_NE(box.kind, orvelin::testing::BoxKind::error) << box.text;
+    run_whole_analysis(w);
 
     std::vector<std::string> cards;
     for (const auto& entry : fs::directory_iterator(store::karne_klasoru))

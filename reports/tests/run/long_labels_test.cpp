@@ -55,11 +55,7 @@ TEST_F(LongLabels, StayOnThePageAndInTheirSlots) {
     }
     write_workbook(records, students);
     orvelin::testing::FakeWindow w;
-    Settings settings;
-    settings.sheet_password = "1234";
-    analiz_merkezi_komuta(w, settings);
-    for (const auto& box : w.boxes)
-        EXPECT_NE(box.kind, orvelin::testing::BoxKind::error) << box.text;
+    run_whole_analysis(w);
 
     // The audit is a whole 10 × 14 inch page: every word on it, and some of the titles cut.
     const testing::PdfWords audit(denetim_raporu_yolu);

@@ -77,11 +77,7 @@ TEST_F(TurkishDesktop, EveryReportWritesDecimalPoints) {
     ASSERT_STREQ(comma, "4,5") << "the locale under test writes decimal commas";
 
     orvelin::testing::FakeWindow w;
-    Settings settings;
-    settings.sheet_password = "1234";
-    analiz_merkezi_komuta(w, settings);
-    for (const auto& box : w.boxes)
-        EXPECT_NE(box.kind, orvelin::testing::BoxKind::error) << box.text;
+    run_whole_analysis(w);
 
     const std::regex decimal_comma("[0-9],[0-9]"), decimal_point("[0-9]\\.[0-9]");
     std::string all;

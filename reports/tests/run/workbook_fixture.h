@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "common/settings.h"
+#include "reports/analysis.h"
 #include "reports/tests/class_workbook.h"
 #include "store/paths.h"
+#include "tests/support/fake_window.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/work_dir.h"
 
@@ -34,6 +37,16 @@ class WorkdirTest : public test_support::WorkDirTest {
         std::vector<std::vector<store::Cell>> rows;
         for (const std::string& name : listed) rows.push_back({name, name + "@example.com"});
         write_class_workbook(records, rows);
+    }
+
+    // The whole analysis run through `w` with the sheet password "1234"; no step may show an
+    // error box.
+    static void run_whole_analysis(orvelin::testing::FakeWindow& w) {
+        Settings settings;
+        settings.sheet_password = "1234";
+        analiz_merkezi_komuta(w, settings);
+        for (const auto& box : w.boxes)
+            EXPECT_NE(box.kind, orvelin::testing::BoxKind::error) << box.text;
     }
 
     // Runs a Python program with the workbook path as its argument; returns its output.

@@ -1,6 +1,6 @@
 #pragma once
 // The report card message: a multipart/mixed container with a UTF-8 text part and the card as a
-// base64 attachment. Plain C++, no Qt.
+// base64 attachment. The interface is plain C++.
 
 #include <string>
 

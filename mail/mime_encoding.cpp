@@ -1,5 +1,6 @@
 #include "mail/mime_encoding.h"
 
+#include <QByteArray>
 #include <algorithm>
 
 #include "common/utf8.h"
@@ -8,30 +9,10 @@
 namespace orvelin::mail {
 namespace {
 
-// A standard library has no base64; the encoder is a dozen lines and keeps this file free of Qt.
-constexpr char base64_alphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
+// Qt's encoder; its output has no line breaks, the callers fold it themselves.
 std::string base64(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const unsigned v = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-        out += base64_alphabet[v >> 18];
-        out += base64_alphabet[(v >> 12) & 63];
-        out += base64_alphabet[(v >> 6) & 63];
-        out += base64_alphabet[v & 63];
-    }
-    if (const std::size_t rest = bytes.size() - i; rest > 0) {
-        const unsigned v = at(i) << 16 | (rest == 2 ? at(i + 1) << 8 : 0u);
-        out += base64_alphabet[v >> 18];
-        out += base64_alphabet[(v >> 12) & 63];
-        out += rest == 2 ? base64_alphabet[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
+    const auto size = static_cast<qsizetype>(bytes.size());
+    return QByteArray::fromRawData(bytes.data(), size).toBase64().toStdString();
 }
 
 constexpr char hex_digits[] = "0123456789ABCDEF";

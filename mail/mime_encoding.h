@@ -1,6 +1,7 @@
 #pragma once
 // The wire encodings of a MIME message: base64 bodies, header lines (RFC 2047 encoded words,
-// folding) and the RFC 2231 file name parameter. Plain C++, no Qt.
+// folding) and the RFC 2231 file name parameter. The interface is plain C++; base64 comes
+// from Qt Core.
 
 #include <string>
 #include <string_view>

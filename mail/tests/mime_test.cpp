@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mail/mail_error.h"
+#include "mail/mime_encoding.h"
 
 namespace orvelin::mail {
 namespace {
@@ -200,6 +201,27 @@ TEST(CardMessage, EmptyAndLargeCardsArriveWhole) {
         EXPECT_EQ(p.at("defects"), "") << size;
         EXPECT_EQ(p.at("attachment"), card) << size;
     }
+}
+
+// The body lines exactly as mail readers have always received them: the standard alphabet
+// with "=" padding, 76 characters a line, CR LF between lines and none after the last.
+TEST(Base64Lines, StandardAlphabetPaddingAndLineBreaks) {
+    std::string line_of_a;  // 57 bytes "aaa" fill one line of 76
+    for (int i = 0; i < 19; ++i) line_of_a += "YWFh";
+    const std::string line_of_zero(76, 'A');
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foobar", "Zm9vYmFy"},
+        {"\xfb\xff\xbf", "+/+/"},
+        {std::string(57, 'a'), line_of_a},
+        {std::string(58, 'a'), line_of_a + "\r\nYQ=="},
+        {std::string(114, '\0'), line_of_zero + "\r\n" + line_of_zero},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(base64_lines(bytes), expected) << bytes.size();
 }
 
 TEST(CardMessage, SenderOrParentMailWithControlCharactersIsRefused) {

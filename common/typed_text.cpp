@@ -41,8 +41,7 @@ std::size_t space_at(std::string_view s, std::size_t i) {
 // Length in bytes of a whitespace code point that ends just before s[end], 0 when none.
 std::size_t space_before(std::string_view s, std::size_t end) {
     for (std::size_t len = 1; len <= 4 && len <= end; ++len) {
-        const auto b = static_cast<unsigned char>(s[end - len]);
-        if ((b & 0xC0) == 0x80) continue;  // continuation byte: look further back
+        if (utf8::is_continuation(s[end - len])) continue;  // look further back
         return space_at(s, end - len) == len ? len : 0;
     }
     return 0;

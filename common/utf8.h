@@ -1,7 +1,8 @@
 #pragma once
-// UTF-8 of single code points: the one encoder and decoder of the program. Header-only and
+// UTF-8 of single code points and the counting of characters: the one encoder, decoder and
+// counter of the program. Header-only and
 // standard library only, so that every module (the workbook store included) can use it without
-// linking anything; a few lines here rather than a library for two functions.
+// linking anything; a few lines here rather than a library for a handful of functions.
 
 #include <cstddef>
 #include <string>
@@ -55,6 +56,42 @@ inline std::size_t decode(std::string_view s, std::size_t i, char32_t& c) {
     static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     if (v < least[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
     c = v;
+    return n;
+}
+
+// True for a byte that continues a UTF-8 sequence (10xxxxxx) rather than starting a character.
+inline bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The characters of UTF-8 text: its bytes that are not continuation bytes.
+inline std::size_t code_points(std::string_view s) {
+    std::size_t n = 0;
+    for (const char b : s) n += is_continuation(b) ? 0 : 1;
+    return n;
+}
+
+// Byte length of the first `n` characters of `s` (all of `s` when it has fewer).
+inline std::size_t prefix_bytes(std::string_view s, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t seen = 0; i < s.size(); ++i) {
+        if (!is_continuation(s[i])) {
+            if (seen == n) break;
+            ++seen;
+        }
+    }
+    return i;
+}
+
+// UTF-16 code units of the character that `byte` starts: 0 for a continuation byte, 2 for the
+// lead byte of a four-byte sequence (a surrogate pair), else 1.
+inline std::size_t utf16_units(char byte) {
+    if (is_continuation(byte)) return 0;
+    return static_cast<unsigned char>(byte) >= 0xF0 ? 2 : 1;
+}
+
+// UTF-16 code units of UTF-8 text, the length spreadsheet programs count in.
+inline std::size_t utf16_units(std::string_view s) {
+    std::size_t n = 0;
+    for (const char b : s) n += utf16_units(b);
     return n;
 }
 

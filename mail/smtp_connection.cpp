@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "common/utf8.h"
 #include "mail/mail_error.h"
 
 namespace orvelin::mail {
@@ -162,7 +163,7 @@ void blank_whole_word(std::string& text, const std::string& word) {
 std::string cut_line(std::string line, std::size_t max) {
     if (line.size() <= max) return line;
     std::size_t end = max;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && utf8::is_continuation(line[end])) --end;
     line.resize(end);
     return line + " …";
 }

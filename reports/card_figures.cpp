@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/typed_text.h"
+#include "common/utf8.h"
 #include "store/paths.h"
 #include "store/workbook.h"
 
@@ -95,25 +96,6 @@ std::string yorum_for(int senin_skor, double kisi_basi_hedef) {
     return "Harekete geçme vakti! Kitapların dünyası seni bekliyor, haydi biraz hızlanalım.";
 }
 
-bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t code_points(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return !is_utf8_continuation(c); }));
-}
-
-// Byte length of the first `n` code points of `s` (all of `s` when it has fewer).
-std::size_t prefix_bytes(std::string_view s, std::size_t n) {
-    std::size_t i = 0;
-    for (std::size_t seen = 0; i < s.size(); ++i) {
-        if (!is_utf8_continuation(s[i])) {
-            if (seen == n) break;
-            ++seen;
-        }
-    }
-    return i;
-}
-
 struct Sutunlar {
     std::size_t tarih, ogrenci;
 };
@@ -161,7 +143,7 @@ std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
         std::string_view word = rest.substr(0, blank);
         rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
         if (word.empty()) continue;  // a run of blanks breaks like one
-        std::size_t word_len = code_points(word);
+        std::size_t word_len = utf8::code_points(word);
         if (line_len > 0 && line_len + 1 + word_len <= width) {
             line += ' ';
             line += word;
@@ -171,7 +153,7 @@ std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
         finish_line();
         // A word longer than a line is cut into pieces of `width`; the last piece stays open.
         while (word_len > width) {
-            std::size_t cut = prefix_bytes(word, width);
+            std::size_t cut = utf8::prefix_bytes(word, width);
             lines.emplace_back(word.substr(0, cut));
             word.remove_prefix(cut);
             word_len -= width;

@@ -51,5 +51,34 @@ TEST(Utf8, RefusesWhatIsNotOneSequence) {
     EXPECT_EQ(c, U'ç');
 }
 
+TEST(Utf8, CountsCharactersAndUtf16Units) {
+    struct Case {
+        std::string text;
+        std::size_t code_points, utf16_units;
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"Ali", 3, 3},
+        {"Şükrü Öğün", 10, 10},    // two-byte letters
+        {"\xE2\x82\xAC 5", 3, 3},  // a three-byte sign
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         3, 4},               // an emoji is one character, two UTF-16 units
+        {"\x80\x80x", 1, 1},  // stray continuation bytes count nothing
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(code_points(c.text), c.code_points) << c.text;
+        EXPECT_EQ(utf16_units(c.text), c.utf16_units) << c.text;
+    }
+    const std::string name =
+        "Çağ\xF0\x9F\x98\x80"
+        "x";
+    EXPECT_EQ(prefix_bytes(name, 0), 0u);
+    EXPECT_EQ(prefix_bytes(name, 2), 3u);  // "Ça"
+    EXPECT_EQ(prefix_bytes(name, 3), 5u);  // "Çağ", never half of ğ
+    EXPECT_EQ(prefix_bytes(name, 4), 9u);  // with the whole emoji
+    EXPECT_EQ(prefix_bytes(name, 9), name.size());
+}
+
 }  // namespace
 }  // namespace orvelin::utf8

@@ -98,8 +98,7 @@ std::size_t stored_text_units(std::string_view stored, std::size_t limit) {
             i += 7;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(stored[i++]);
-        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;  // four bytes: a surrogate pair
+        units += utf8::utf16_units(stored[i++]);
     }
     return units;
 }

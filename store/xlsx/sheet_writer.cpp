@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/utf8.h"
 #include "store/store_error.h"
 #include "store/xlsx/cell_ref.h"
 #include "store/xlsx/excel_date.h"
@@ -37,11 +38,7 @@ void open_cell(std::string& out, const std::string& prefix, int row, int column,
 void check_cell_length(const Cell& value, std::string_view sheet, const std::string& file) {
     const auto* text = std::get_if<std::string>(&value);
     if (text == nullptr || text->size() <= max_cell_characters) return;
-    std::size_t units = 0;
-    for (const char ch : *text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;  // four bytes: a surrogate pair
-    }
+    const std::size_t units = utf8::utf16_units(*text);
     if (units <= max_cell_characters) return;
     throw StoreError("'" + std::string(sheet) + "' sayfasına yazılacak bir metin çok uzun (" +
                      std::to_string(units) + " karakter; bir hücre en çok " +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/utf8.h"
 #include "store/xlsx/atomic_file.h"
 #include "store/xlsx/cell_values.h"
 #include "store/xlsx/sheet_writer.h"
@@ -24,10 +25,7 @@ const std::vector<std::string_view> workbook_order = {"fileVersion",    "fileSha
                                                       "extLst"};
 
 void check_sheet_name(std::string_view name, const std::string& file) {
-    std::size_t characters = 0;
-    for (const char c : name)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
-    if (name.empty() || characters > 31 ||
+    if (name.empty() || utf8::code_points(name) > 31 ||
         name.find_first_of("\\*?:/[]") != std::string_view::npos || name.front() == '\'' ||
         name.back() == '\'')
         throw StoreError("Geçersiz sayfa adı '" + std::string(name) + "': " + file);

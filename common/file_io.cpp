@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <mutex>
 
@@ -27,12 +26,11 @@ FileSystemCalls* calls = &real_calls;
 
 [[noreturn]] void fail(std::string_view what, const fs::path& path, int err) {
     const std::error_code ec(err, std::generic_category());
-    throw FileError(std::string(what) + " (" + system_error_text(ec) + "): " + path_text(path),
-                    failure_cause(ec));
+    throw FileError(std::string(what) + " (" + system_error_text(ec) + "): " + path_text(path));
 }
 
-[[noreturn]] void refuse(std::string_view why, const fs::path& path, FailureCause cause) {
-    throw FileError("Dosya kaydedilemedi (" + std::string(why) + "): " + path_text(path), cause);
+[[noreturn]] void refuse(std::string_view why, const fs::path& path) {
+    throw FileError("Dosya kaydedilemedi (" + std::string(why) + "): " + path_text(path));
 }
 
 #ifdef _WIN32
@@ -123,30 +121,13 @@ bool process_has_ended(long id) {
 #endif
 }
 
-#ifndef _WIN32
-// Earlier versions named the workbook's temporary file ".<name>.XXXXXX" and could leave it
-// behind when killed; one that has not changed for an hour belongs to no running save.
-bool old_leftover(const fs::directory_entry& entry, const std::string& target_name) {
-    const std::string name = entry.path().filename().string();
-    const std::string stem = "." + target_name + ".";
-    if (name.size() != stem.size() + 6 || !name.starts_with(stem)) return false;
-    std::error_code ec;
-    const auto changed = entry.last_write_time(ec);
-    return !ec && fs::file_time_type::clock::now() - changed > std::chrono::hours(1);
-}
-#endif
-
-// Removes the temporary files that ended processes left in `folder` (and, given a target name,
-// the old scheme's leftovers of that target). A running process keeps its own.
-void remove_temporaries_of_ended_processes(const fs::path& folder,
-                                           [[maybe_unused]] const std::string& target_name) {
+// Removes the temporary files that ended processes left in `folder`. A running process keeps
+// its own.
+void remove_temporaries_of_ended_processes(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const long id = owner_of(path_text(it->path().filename()));
-        bool stale = id >= 0 && id != process_id() && process_has_ended(id);
-#ifndef _WIN32
-        stale = stale || (!target_name.empty() && old_leftover(*it, target_name));
-#endif
+        const bool stale = id >= 0 && id != process_id() && process_has_ended(id);
         // On Windows a file that its writer still holds open refuses to go: it stays.
         if (stale) remove_file(it->path());
     }
@@ -158,8 +139,7 @@ fs::path resolve_links(const fs::path& target) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
     fs::path real = fs::canonical(target, ec);
-    if (ec)
-        refuse("bağlantının gösterdiği dosya: " + system_error_text(ec), target, failure_cause(ec));
+    if (ec) refuse("bağlantının gösterdiği dosya: " + system_error_text(ec), target);
     return real;
 }
 
@@ -182,9 +162,8 @@ bool held_open_elsewhere(const fs::path& path) {
     fs::path extension = target.extension();
     const bool workbook = extension == L".xlsx" || extension == L".XLSX";
     throw FileError(std::string(workbook ? "Excel dosyası" : "Dosya") +
-                        " başka bir programda açık. Dosyayı kapatıp yeniden deneyin. (" +
-                        path_text(target) + ")",
-                    FailureCause::in_use);
+                    " başka bir programda açık. Dosyayı kapatıp yeniden deneyin. (" +
+                    path_text(target) + ")");
 }
 #endif
 
@@ -203,21 +182,16 @@ fs::perms check_target(const fs::path& real, const fs::path& target, bool replac
         return static_cast<fs::perms>(0666 & ~mask);
 #endif
     }
-    if (!replace_existing)
-        throw FileError("Dosya zaten var: " + path_text(target), FailureCause::other);
-    if (fs::is_directory(status))
-        refuse("bir klasör, dosya değil", target, FailureCause::is_a_folder);
-    if (!fs::is_regular_file(status))
-        refuse("düzenli bir dosya değil", target, FailureCause::other);
+    if (!replace_existing) throw FileError("Dosya zaten var: " + path_text(target));
+    if (fs::is_directory(status)) refuse("bir klasör, dosya değil", target);
+    if (!fs::is_regular_file(status)) refuse("düzenli bir dosya değil", target);
     constexpr fs::perms any_write =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((status.permissions() & any_write) == fs::perms::none)
-        refuse("dosya salt okunur", target, FailureCause::no_permission);
+    if ((status.permissions() & any_write) == fs::perms::none) refuse("dosya salt okunur", target);
 #ifdef _WIN32
     if (held_open_elsewhere(real)) refuse_held_open(target);
 #else
-    if (::access(real.c_str(), W_OK) != 0 && errno == EACCES)
-        refuse("izin yok", target, FailureCause::no_permission);
+    if (::access(real.c_str(), W_OK) != 0 && errno == EACCES) refuse("izin yok", target);
 #endif
     return status.permissions() & fs::perms::mask;
 }
@@ -241,9 +215,8 @@ struct TempFile {
     if (err == EACCES || err == EPERM || err == EROFS) {
         const std::error_code ec(err, std::generic_category());
         throw FileError("Dosya kaydedilemedi: bulunduğu klasöre yeni dosya yazılamıyor (" +
-                            system_error_text(ec) +
-                            "); kaydetmek için klasör yazılabilir olmalı: " + path_text(target),
-                        failure_cause(ec));
+                        system_error_text(ec) +
+                        "); kaydetmek için klasör yazılabilir olmalı: " + path_text(target));
     }
     fail("Dosya kaydedilemedi", target, err);
 }
@@ -322,13 +295,13 @@ void put_new_file(TempFile& temp, const fs::path& real, const fs::path& target) 
     const int err = errno;
     std::error_code ec;
     if (err == EEXIST || fs::exists(fs::symlink_status(real, ec)))
-        throw FileError("Dosya zaten var: " + path_text(target), FailureCause::other);
+        throw FileError("Dosya zaten var: " + path_text(target));
     // Some file systems have no hard links; there a rename after the check must do.
     const bool no_links = err == EPERM || err == ENOTSUP || err == ENOSYS || err == EXDEV;
     if (!no_links || calls->replace(temp.name, real) != 0) fail("Dosya yazılamadı", target, err);
 #else
     if (fs::exists(real) || _wrename(temp.name.c_str(), real.c_str()) != 0)
-        throw FileError("Dosya zaten var: " + path_text(target), FailureCause::other);
+        throw FileError("Dosya zaten var: " + path_text(target));
 #endif
     temp.name.clear();
 }
@@ -337,12 +310,11 @@ void put_new_file(TempFile& temp, const fs::path& real, const fs::path& target) 
 void write_whole(const fs::path& target, std::string_view bytes, bool replace_existing,
                  Flush flush) {
     ignore_file_size_signal();
-    if (bytes.empty())
-        throw FileError("Boş dosya yazılmaz: " + path_text(target), FailureCause::other);
+    if (bytes.empty()) throw FileError("Boş dosya yazılmaz: " + path_text(target));
     const fs::path real = replace_existing ? resolve_links(target) : target;
     const fs::perms perms = check_target(real, target, replace_existing);
     const fs::path folder = folder_of(real);
-    remove_temporaries_of_ended_processes(folder, path_text(real.filename()));
+    remove_temporaries_of_ended_processes(folder);
 
     TempFile temp;
     open_temp(temp, folder, target, true);
@@ -353,7 +325,7 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
         if (link_unnamed(temp.fd, name)) {
             if (replace_existing) temp.name = name;
         } else if (errno == EEXIST && !replace_existing) {
-            throw FileError("Dosya zaten var: " + path_text(target), FailureCause::other);
+            throw FileError("Dosya zaten var: " + path_text(target));
         } else {
             // No way to link it in here: start again with a named file.
             close_file(temp.fd);
@@ -443,21 +415,16 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
         }
     } closer{fd};
     if (fd < 0) {
-        if (open_errno == ENOENT)
-            throw FileError("Dosya bulunamadı: " + path_text(path), FailureCause::not_found);
+        if (open_errno == ENOENT) throw FileError("Dosya bulunamadı: " + path_text(path));
         std::error_code ec;
         // Windows refuses to open a folder as a file with "access denied".
         if (open_errno == EISDIR || (open_errno == EACCES && fs::is_directory(path, ec)))
-            throw FileError("Dosya değil, bir klasör: " + path_text(path),
-                            FailureCause::is_a_folder);
+            throw FileError("Dosya değil, bir klasör: " + path_text(path));
         fail("Dosya okunamadı", path, open_errno);
     }
     if (!stat_ok) fail("Dosya okunamadı", path, errno);
-    if (folder)
-        throw FileError("Dosya değil, bir klasör: " + path_text(path), FailureCause::is_a_folder);
-    if (!regular)
-        throw FileError("Dosya okunamadı (düzenli bir dosya değil): " + path_text(path),
-                        FailureCause::other);
+    if (folder) throw FileError("Dosya değil, bir klasör: " + path_text(path));
+    if (!regular) throw FileError("Dosya okunamadı (düzenli bir dosya değil): " + path_text(path));
     if (static_cast<std::uint64_t>(st.st_size) > max_size) return std::nullopt;
     WholeFile file;
     file.size = static_cast<std::size_t>(st.st_size);
@@ -474,16 +441,14 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
 #endif
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail("Dosya okunamadı", path, errno);
-        if (n == 0)
-            throw FileError("Dosya okunamadı (okunurken kısaldı): " + path_text(path),
-                            FailureCause::other);
+        if (n == 0) throw FileError("Dosya okunamadı (okunurken kısaldı): " + path_text(path));
         got += static_cast<std::size_t>(n);
     }
     return file;
 }
 
 void remove_stale_temporaries(const fs::path& folder) {
-    remove_temporaries_of_ended_processes(folder, {});
+    remove_temporaries_of_ended_processes(folder);
 }
 
 std::string path_text(const fs::path& path) {

@@ -19,12 +19,7 @@ namespace orvelin {
 
 class FileError : public std::runtime_error {
   public:
-    FileError(const std::string& text, FailureCause cause)
-        : std::runtime_error(text), cause_(cause) {}
-    FailureCause cause() const { return cause_; }
-
-  private:
-    FailureCause cause_;
+    using std::runtime_error::runtime_error;
 };
 
 // The system calls that the writes go through; tests put in failing ones to prove that the
@@ -45,7 +40,7 @@ void set_file_system_calls_for_testing(FileSystemCalls* calls);
 
 // Whether a write waits until its bytes are on the disk. Workbooks always do. Report files
 // may not: they are made again from the workbook by the next analysis run, and waiting for
-// the disk was two thirds of a whole run (26.9 ms with, 9.3 ms without, for 34 report files).
+// the disk took most of a whole run.
 enum class Flush { to_disk, none };
 
 // Writes `bytes` as the new content of `target`, all or nothing, flushed to the disk. A

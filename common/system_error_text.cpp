@@ -42,8 +42,6 @@ std::string_view cause_words(FailureCause cause) {
             return "dosya boyutu sınırı aşıldı";
         case FailureCause::in_use:
             return "dosya başka bir programda açık";
-        case FailureCause::damaged_xml:
-            return "XML bozuk";
         case FailureCause::other:
             break;
     }

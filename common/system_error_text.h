@@ -17,7 +17,6 @@ enum class FailureCause {
     is_a_folder,
     file_too_large,
     in_use,
-    damaged_xml,
     other,
 };
 

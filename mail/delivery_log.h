@@ -33,7 +33,7 @@ class DeliveryLog {
 
     // Adds one line and writes the whole log again, all or nothing, handed to the system at
     // once: a line survives the program's end at any moment. Waiting for the disk after every
-    // message made the log cost 9-16 ms a message here (two flushes each), so that wait comes
+    // message (two flushes each) would cost more than sending the message, so that wait comes
     // once, from settle(). Throws on failure (the text names the file).
     void append(const Delivery& delivery);
     // Writes the log once more, flushed to the disk, when lines were added since the last

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -182,20 +181,16 @@ TEST_F(FileIo, TemporaryFilesOfDeadProcessesAreRemovedOthersKept) {
     ::waitpid(dead, nullptr, 0);
     const std::string of_dead = ".orvelin-" + std::to_string(dead) + "-0.tmp";
     const std::string of_living = ".orvelin-" + std::to_string(::getppid()) + "-0.tmp";
-    // Earlier versions left ".Orvelin.xlsx.XXXXXX"; only an old one is surely abandoned.
     for (const std::string& name :
-         {of_dead, of_living, std::string(".orvelin-x-0.tmp"), std::string("notes.tmp"),
-          std::string(".Orvelin.xlsx.a1B2c3"), std::string(".Orvelin.xlsx.x9Y8z7")})
+         {of_dead, of_living, std::string(".orvelin-x-0.tmp"), std::string("notes.tmp")})
         put(dir_ / name, "left over");
-    fs::last_write_time(dir_ / ".Orvelin.xlsx.a1B2c3",
-                        fs::file_time_type::clock::now() - std::chrono::hours(2));
     remove_stale_temporaries(dir_);  // as at start-up, before any save
     EXPECT_FALSE(fs::exists(dir_ / of_dead));
     EXPECT_TRUE(fs::exists(dir_ / of_living));
     put(dir_ / of_dead, "left over");
     write_file_atomically(dir_ / "Orvelin.xlsx", "new");
-    EXPECT_EQ(names(), (std::vector<std::string>{".Orvelin.xlsx.x9Y8z7", of_living,
-                                                 ".orvelin-x-0.tmp", "Orvelin.xlsx", "notes.tmp"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{of_living, ".orvelin-x-0.tmp", "Orvelin.xlsx",
+                                                 "notes.tmp"}));
 }
 
 TEST_F(FileIo, AReadOnlyFolderIsNamedInPlainTurkish) {
@@ -252,7 +247,6 @@ TEST(SystemErrorText, CommonCausesInTurkishTheRestKeepTheSystemText) {
         {EIO, "sistem hatası (Input/output error)"},
     };
     for (const auto& [err, words] : cases) EXPECT_EQ(system_error_text(err), words) << err;
-    EXPECT_EQ(cause_words(FailureCause::damaged_xml), "XML bozuk");
 }
 
 }  // namespace

@@ -144,7 +144,6 @@ TEST_F(FileIoWindows, AFileHeldOpenByAnotherProgramIsRefusedInTurkishUnchanged) 
         } catch (const FileError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.text, 0), 0u) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
-            EXPECT_EQ(e.cause(), FailureCause::in_use);
         }
         set_file_system_calls_for_testing(nullptr);
         CloseHandle(c.opened_late ? late.held : held);

@@ -18,8 +18,8 @@ class PdfFile {
     void begin_object(int n);
     void end_object();
     // Object `n` as a stream: `dictionary` holds the entries besides /Length. Streams are
-    // written uncompressed: compressing a card's few kilobytes took a tenth of the time of a
-    // whole card batch and saved about 6 KB a card.
+    // written uncompressed: a card is a few kilobytes, and compressing them cost the card batch
+    // more time than the saved bytes are worth.
     void stream(int n, std::string_view dictionary, std::string_view data);
 
     std::string& text() { return out_; }

@@ -1,8 +1,8 @@
 #pragma once
-// Parts are deflated with libdeflate, several times faster than the zlib inside libzip at the
-// same level, and handed to libzip already compressed with their size and CRC, so that libzip
-// writes the bytes as they are. libzip has no call for pre-compressed data in the versions we
-// build against, hence this small source of our own.
+// Parts are deflated with libdeflate, faster than the zlib inside libzip at the same level,
+// and handed to libzip already compressed with their size and CRC, so that libzip writes the
+// bytes as they are. libzip has no call for pre-compressed data in the versions we build
+// against, hence this small source of our own.
 
 #include <string_view>
 

@@ -67,31 +67,21 @@ bool MessageBoxPresenter::ask_yes_no(const QString& title, const QString& text) 
     return box.exec() == QMessageBox::Yes;
 }
 
-bool MessageBoxPresenter::ask_continue(const QString& title, const QString& text,
-                                       const QString& accept, const QString& reject) {
-    QMessageBox box(QMessageBox::Question, title, breakable(text), QMessageBox::NoButton, parent_);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
-    QPushButton* no = box.addButton(reject, QMessageBox::RejectRole);
-    box.setDefaultButton(no);  // Return on a box that lists problems does not wave them through
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
 int MessageBoxPresenter::ask_choice(const QString& title, const QString& text,
-                                    const QStringList& buttons) {
+                                    const QStringList& buttons, int default_button) {
     QMessageBox box(QMessageBox::Question, title, breakable(text), QMessageBox::NoButton, parent_);
     box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton*> pushed;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
-        // The last button is the way out; the others accept, the first one being the default.
+        // The last button is the way out; the others accept.
         const auto role =
             i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         pushed.push_back(box.addButton(buttons[i], role));
     }
     if (pushed.empty()) return -1;
-    box.setDefaultButton(pushed.front());
+    const bool listed = default_button >= 0 && default_button < static_cast<int>(pushed.size());
+    box.setDefaultButton(listed ? pushed[static_cast<std::size_t>(default_button)]
+                                : pushed.front());
     box.setEscapeButton(pushed.back());
     box.exec();
     for (std::size_t i = 0; i < pushed.size(); ++i)

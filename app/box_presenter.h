@@ -18,20 +18,14 @@ class BoxPresenter {
     virtual void show(BoxKind kind, const QString& title, const QString& text) = 0;
     // A yes/no question box; true for yes. Closing the box any other way answers no.
     virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
-    // A question whose two buttons carry the given texts; true for `accept`. Presenters without
-    // such buttons ask it as a yes/no question.
-    virtual bool ask_continue(const QString& title, const QString& text, const QString& accept,
-                              const QString& reject) {
-        (void)accept;
-        (void)reject;
-        return ask_yes_no(title, text);
-    }
-    // A question box with these buttons, left to right; the index of the one pressed. Closing
-    // the box any other way picks the last button, the way out; a presenter that cannot ask
-    // picks it too.
-    virtual int ask_choice(const QString& title, const QString& text, const QStringList& buttons) {
+    // A question box with these buttons, left to right; the index of the one pressed. Return
+    // presses buttons[default_button]; closing the box any other way picks the last button, the
+    // way out; a presenter that cannot ask picks it too.
+    virtual int ask_choice(const QString& title, const QString& text, const QStringList& buttons,
+                           int default_button) {
         (void)title;
         (void)text;
+        (void)default_button;
         return static_cast<int>(buttons.size()) - 1;
     }
 };
@@ -42,9 +36,8 @@ class MessageBoxPresenter final : public BoxPresenter {
     explicit MessageBoxPresenter(QWidget* parent) : parent_(parent) {}
     void show(BoxKind kind, const QString& title, const QString& text) override;
     bool ask_yes_no(const QString& title, const QString& text) override;
-    bool ask_continue(const QString& title, const QString& text, const QString& accept,
-                      const QString& reject) override;
-    int ask_choice(const QString& title, const QString& text, const QStringList& buttons) override;
+    int ask_choice(const QString& title, const QString& text, const QStringList& buttons,
+                   int default_button) override;
 
   private:
     QWidget* parent_;

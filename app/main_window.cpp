@@ -138,9 +138,11 @@ bool MainWindow::ask_yes_no(const std::string& title, const std::string& text) {
     return boxes_->ask_yes_no(q(title), q(text));
 }
 
-bool MainWindow::ask_continue(const std::string& title, const std::string& text,
-                              const std::string& accept, const std::string& reject) {
-    return boxes_->ask_continue(q(title), q(text), q(accept), q(reject));
+int MainWindow::ask_choice(const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons, int default_button) {
+    QStringList names;
+    for (const auto& b : buttons) names.append(q(b));
+    return boxes_->ask_choice(q(title), q(text), names, default_button);
 }
 
 void MainWindow::set_progress(int value) {
@@ -158,13 +160,6 @@ void MainWindow::close_window() {
 }
 
 // ---- Mailing ----
-
-int MainWindow::ask_choice(const std::string& title, const std::string& text,
-                           const std::vector<std::string>& buttons) {
-    QStringList names;
-    for (const auto& b : buttons) names.append(q(b));
-    return boxes_->ask_choice(q(title), q(text), names);
-}
 
 void MainWindow::mailing_started(int total) {
     btn_toplu_mail_->setEnabled(false);  // a second press cannot start a second run

@@ -46,15 +46,13 @@ class MainWindow final : public QWidget, public Window {
     void show_warning(const std::string& title, const std::string& text) override;
     void show_error(const std::string& title, const std::string& text) override;
     bool ask_yes_no(const std::string& title, const std::string& text) override;
-    bool ask_continue(const std::string& title, const std::string& text, const std::string& accept,
-                      const std::string& reject) override;
+    int ask_choice(const std::string& title, const std::string& text,
+                   const std::vector<std::string>& buttons, int default_button) override;
 
     void set_progress(int value) override;
     void close_window() override;
 
-    // ---- Mailing: choices and the progress of a run ----
-    int ask_choice(const std::string& title, const std::string& text,
-                   const std::vector<std::string>& buttons) override;
+    // ---- Mailing: the progress of a run ----
     void mailing_started(int total) override;
     void mailing_progress(int sent, int total) override;
     void mailing_ended() override;

@@ -92,8 +92,8 @@ class NoWindow final : public orvelin::Window {
     bool ask_yes_no(const std::string&, const std::string&) override { return false; }
     void set_progress(int) override {}
     void close_window() override {}
-    int ask_choice(const std::string&, const std::string&,
-                   const std::vector<std::string>& buttons) override {
+    int ask_choice(const std::string&, const std::string&, const std::vector<std::string>& buttons,
+                   int) override {
         return static_cast<int>(buttons.size()) - 1;
     }
     void mailing_started(int) override {}

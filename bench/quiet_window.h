@@ -32,16 +32,12 @@ class QuietWindow : public Window {
     void show_warning(const std::string&, const std::string& text) override { error = text; }
     void show_error(const std::string&, const std::string& text) override { error = text; }
     bool ask_yes_no(const std::string&, const std::string&) override { return false; }
-    // The data check's box: "Devam", so a run goes through whatever the check finds.
-    bool ask_continue(const std::string&, const std::string&, const std::string&,
-                      const std::string&) override {
-        return true;
-    }
     void set_progress(int) override {}
     void close_window() override { closed = true; }
-    // Mailing: every question is answered with its first button ("Gönder").
-    int ask_choice(const std::string&, const std::string&,
-                   const std::vector<std::string>&) override {
+    // Every question is answered with its first button: "Devam" on the data check's box, so a
+    // run goes through whatever the check finds; "Gönder" in the mailing.
+    int ask_choice(const std::string&, const std::string&, const std::vector<std::string>&,
+                   int) override {
         return 0;
     }
     void mailing_started(int) override {}

@@ -47,25 +47,18 @@ class Window {
     virtual void show_warning(const std::string& title, const std::string& text) = 0;
     virtual void show_error(const std::string& title, const std::string& text) = 0;
     virtual bool ask_yes_no(const std::string& title, const std::string& text) = 0;
-    // A question whose two buttons say what they do ("Devam" / "Vazgeç"); true for `accept`.
-    // A window without such buttons asks it as a yes/no question.
-    virtual bool ask_continue(const std::string& title, const std::string& text,
-                              const std::string& accept, const std::string& reject) {
-        (void)accept;
-        (void)reject;
-        return ask_yes_no(title, text);
-    }
+    // A question box whose buttons say what they do, left to right; returns the index of the
+    // one pressed. Return presses `buttons[default_button]`; closing the box any other way
+    // (Escape, the title bar) picks the last button, the way out.
+    virtual int ask_choice(const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons, int default_button) = 0;
 
     // Sets the progress bar (0..100) and carries out pending redraw and layout work only.
     virtual void set_progress(int value) = 0;
     // Destroys the main window, which ends the event loop.
     virtual void close_window() = 0;
 
-    // ---- Mailing: choices and the progress of a run ----
-    // A question box with these buttons, left to right; returns the index of the one pressed.
-    // Closing the box any other way (Escape, the title bar) picks the last button.
-    virtual int ask_choice(const std::string& title, const std::string& text,
-                           const std::vector<std::string>& buttons) = 0;
+    // ---- Mailing: the progress of a run ----
     // A run of `total` messages begins: the mail button cannot be pressed until it ends, and
     // the status line and progress bar show "Gönderiliyor: 0 / total".
     virtual void mailing_started(int total) = 0;

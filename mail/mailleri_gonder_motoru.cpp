@@ -55,17 +55,18 @@ bool teacher_agrees(Window& w, MailingPlan& plan, const DeliveryLog& log) {
             const int choice = w.ask_choice(
                 "Daha Önce Gönderilenler",
                 sent_text + " Yalnızca kalan " + std::to_string(rest) + " veliye mi gönderilsin?",
-                {"Kalanlara Gönder", "Hepsine Gönder", "Vazgeç"});
+                {"Kalanlara Gönder", "Hepsine Gönder", "Vazgeç"}, 0);
             if (choice != 0 && choice != 1) return false;
             if (choice == 0) left_out = leave_out_sent(plan, log);
         } else {
             const int choice = w.ask_choice("Daha Önce Gönderilenler",
                                             sent_text + " Hepsine yeniden gönderilsin mi?",
-                                            {"Hepsine Gönder", "Vazgeç"});
+                                            {"Hepsine Gönder", "Vazgeç"}, 0);
             if (choice != 0) return false;
         }
     }
-    return w.ask_choice("Gönderim Özeti", summary_text(plan, left_out), {"Gönder", "Vazgeç"}) == 0;
+    return w.ask_choice("Gönderim Özeti", summary_text(plan, left_out), {"Gönder", "Vazgeç"}, 0) ==
+           0;
 }
 
 struct Run {

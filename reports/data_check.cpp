@@ -163,7 +163,8 @@ bool data_check_allows_run(Window& w) {
         return true;  // each report step reads the workbook itself and says what is wrong
     }
     if (findings.empty()) return true;
-    return w.ask_continue("Veri Kontrolü", data_check_text(findings), "Devam", "Vazgeç");
+    // Return on a box that lists problems does not wave them through: it presses "Vazgeç".
+    return w.ask_choice("Veri Kontrolü", data_check_text(findings), {"Devam", "Vazgeç"}, 1) == 0;
 }
 
 }  // namespace orvelin::reports

@@ -46,10 +46,10 @@ class RecordingBoxes final : public app::BoxPresenter {
     }
     // The data check's box: its two buttons are recorded with it, and `go_on` answers.
     bool go_on = true;
-    bool ask_continue(const QString& title, const QString& text, const QString& accept,
-                      const QString& reject) override {
-        show(app::BoxKind::question, title, (text + " [" + accept + "/" + reject + "]"));
-        return go_on;
+    int ask_choice(const QString& title, const QString& text, const QStringList& buttons,
+                   int) override {
+        show(app::BoxKind::question, title, (text + " [" + buttons.join(u'/') + "]"));
+        return go_on ? 0 : static_cast<int>(buttons.size()) - 1;
     }
 
   private:

@@ -41,6 +41,7 @@ struct BoxLog {
     std::deque<bool> answers;
     std::deque<int> choices;  // for boxes with named buttons; none left: the last button
     std::vector<QStringList> choice_buttons;
+    QStringList return_buttons;  // the button Return would have pressed on each of them
 };
 
 class ScriptedBoxes final : public BoxPresenter {
@@ -56,9 +57,11 @@ class ScriptedBoxes final : public BoxPresenter {
         log_.answers.pop_front();
         return answer;
     }
-    int ask_choice(const QString& title, const QString& text, const QStringList& buttons) override {
+    int ask_choice(const QString& title, const QString& text, const QStringList& buttons,
+                   int default_button) override {
         log_.boxes.push_back({BoxKind::question, title, text});
         log_.choice_buttons.push_back(buttons);
+        log_.return_buttons.push_back(buttons.at(default_button));
         if (log_.choices.empty()) return static_cast<int>(buttons.size()) - 1;
         const int choice = log_.choices.front();
         log_.choices.pop_front();

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -81,10 +82,9 @@ TEST(MessageBoxes, ChoiceHasItsOwnButtonTexts) {
         SeenBox seen;
         answer_next_box(seen, QMessageBox::NoButton,
                         go_on ? QStringLiteral("Devam") : QStringLiteral("Vazgeç"));
-        EXPECT_EQ(
-            boxes.ask_continue(QStringLiteral("Veri Kontrolü"), QStringLiteral("• <i>Ali</i>"),
-                               QStringLiteral("Devam"), QStringLiteral("Vazgeç")),
-            go_on);
+        EXPECT_EQ(boxes.ask_choice(QStringLiteral("Veri Kontrolü"), QStringLiteral("• <i>Ali</i>"),
+                                   {QStringLiteral("Devam"), QStringLiteral("Vazgeç")}, 1),
+                  go_on ? 0 : 1);
         EXPECT_EQ(seen.icon, QMessageBox::Question);
         EXPECT_EQ(seen.title, QStringLiteral("Veri Kontrolü"));
         EXPECT_EQ(seen.format, Qt::PlainText);
@@ -101,8 +101,43 @@ TEST(MessageBoxes, ChoiceHasItsOwnButtonTexts) {
         box->reject();  // Escape or the window's close button
     });
     timer->start();
-    EXPECT_FALSE(boxes.ask_continue(QStringLiteral("Veri Kontrolü"), QStringLiteral("x"),
-                                    QStringLiteral("Devam"), QStringLiteral("Vazgeç")));
+    EXPECT_EQ(boxes.ask_choice(QStringLiteral("Veri Kontrolü"), QStringLiteral("x"),
+                               {QStringLiteral("Devam"), QStringLiteral("Vazgeç")}, 1),
+              1);
+}
+
+// Return presses the button the caller named: "Vazgeç" on the data check's box, which lists
+// problems, and the first button on the mailing's questions.
+TEST(MessageBoxes, ReturnPressesTheDefaultButton) {
+    QWidget parent;
+    MessageBoxPresenter boxes(&parent);
+    const struct {
+        QStringList buttons;
+        int default_button;
+    } cases[] = {
+        {{QStringLiteral("Devam"), QStringLiteral("Vazgeç")}, 1},
+        {{QStringLiteral("Gönder"), QStringLiteral("Vazgeç")}, 0},
+        {{QStringLiteral("Kalanlara Gönder"), QStringLiteral("Hepsine Gönder"),
+          QStringLiteral("Vazgeç")},
+         0},
+    };
+    for (const auto& c : cases) {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        });
+        timer->start();
+        EXPECT_EQ(boxes.ask_choice(QStringLiteral("Soru"), QStringLiteral("x"), c.buttons,
+                                   c.default_button),
+                  c.default_button)
+            << c.buttons.join(u'/').toStdString();
+    }
 }
 
 TEST(MessageBoxes, EachKindHasItsIcon) {

@@ -29,10 +29,11 @@ class ConsoleBoxes final : public orvelin::app::BoxPresenter {
         std::printf("[%s] %s -> Hayır\n", qPrintable(title), qPrintable(text));
         return false;
     }
-    bool ask_continue(const QString& title, const QString& text, const QString& accept,
-                      const QString&) override {
-        std::printf("[%s] %s -> %s\n", qPrintable(title), qPrintable(text), qPrintable(accept));
-        return true;
+    int ask_choice(const QString& title, const QString& text, const QStringList& buttons,
+                   int) override {
+        std::printf("[%s] %s -> %s\n", qPrintable(title), qPrintable(text),
+                    qPrintable(buttons.value(0)));
+        return 0;
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // A scripted window for command tests: inputs are plain fields, every box is recorded, and
-// yes/no questions take their answers from a queue (an empty queue answers no).
+// questions take their answers from queues (an empty queue answers no, or the way out).
 
 #include <deque>
 #include <functional>
@@ -75,20 +75,24 @@ class FakeWindow : public Window {
     void set_progress(int value) override { progress.push_back(value); }
     void close_window() override { closed = true; }
 
-    // Mailing: choices come from `choices` (an empty queue picks the last button, the way
-    // out); every progress call is noted as "start n", "k / n" or "end".
+    // Questions with named buttons take their answers from `choices` (an empty queue picks the
+    // last button, the way out); the buttons and the one Return would press are noted.
     std::deque<int> choices;
     std::vector<std::vector<std::string>> choice_buttons;
-    std::vector<std::string> mailing;
+    std::vector<std::string> return_buttons;
     int ask_choice(const std::string& title, const std::string& text,
-                   const std::vector<std::string>& buttons) override {
+                   const std::vector<std::string>& buttons, int default_button) override {
         boxes.push_back({BoxKind::question, title, text});
         choice_buttons.push_back(buttons);
+        return_buttons.push_back(buttons.at(static_cast<std::size_t>(default_button)));
         if (choices.empty()) return static_cast<int>(buttons.size()) - 1;
         const int c = choices.front();
         choices.pop_front();
         return c;
     }
+
+    // Mailing: every progress call is noted as "start n", "k / n" or "end".
+    std::vector<std::string> mailing;
     void mailing_started(int total) override {
         mailing.push_back("start " + std::to_string(total));
     }

@@ -32,7 +32,7 @@ TEST_F(AnalysisRun, RunsTheStepsInOrderAndCloses) {
         {{"K1", "Ali", "01.03.2026"}, {"K2", "Can", "02.03.2026"}, {"K3", "Ali", "03.03.2026"}},
         {"Ali", "Can", "Deniz"});
     FakeWindow w;
-    w.answers = {true};  // "Devam" on the data check's box
+    w.choices = {0};  // "Devam" on the data check's box
     analiz_merkezi_komuta(w, settings());
     EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
     ASSERT_EQ(w.boxes.size(), 3u);
@@ -66,7 +66,7 @@ TEST_F(AnalysisRun, RunsTheStepsInOrderAndCloses) {
 TEST_F(AnalysisRun, AFailingCardStillEndsWithTheClosingBox) {
     write_workbook({{"K1", "Ali", "01.03.2026"}}, {"Ali", "../x", "Can"});
     FakeWindow w;
-    w.answers = {true};  // "Devam": two students without a record
+    w.choices = {0};  // "Devam": two students without a record
     analiz_merkezi_komuta(w, settings());
     EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
     ASSERT_EQ(w.boxes.size(), 3u);
@@ -85,7 +85,7 @@ TEST_F(AnalysisRun, NoRecordsStillWritesCardsAndCloses) {
     write_workbook({}, {"Ali"});
     const std::string before = file_bytes(store::file_path);
     FakeWindow w;
-    w.answers = {true};  // "Devam": Ali has no record
+    w.choices = {0};  // "Devam": Ali has no record
     analiz_merkezi_komuta(w, settings());
     EXPECT_EQ(w.progress, (std::vector<int>{0, 35, 70, 100}));
     ASSERT_FALSE(w.boxes.empty());
@@ -122,11 +122,14 @@ TEST_F(AnalysisRun, AnOutputFolderThatCannotBeMadeForTheChartsEndsTheRun) {
 TEST_F(AnalysisRun, VazgecOnTheDataCheckWritesNothing) {
     write_workbook({{"K1", "Ali", "01.03.2026"}, {"K2", "ali", "31.02.2026"}}, {"Ali"});
     const std::string before = file_bytes(store::file_path);
-    FakeWindow w;  // no answers: "Vazgeç"
+    FakeWindow w;  // no choices: "Vazgeç"
     analiz_merkezi_komuta(w, settings());
     ASSERT_EQ(w.boxes.size(), 1u);
     EXPECT_EQ(w.boxes[0].kind, BoxKind::question);
     EXPECT_EQ(w.boxes[0].title, "Veri Kontrolü");
+    EXPECT_EQ(w.choice_buttons[0], (std::vector<std::string>{"Devam", "Vazgeç"}));
+    EXPECT_EQ(w.return_buttons,
+              std::vector<std::string>{"Vazgeç"});  // Return waves nothing through
     EXPECT_TRUE(w.progress.empty());
     EXPECT_FALSE(w.closed);
     EXPECT_EQ(file_bytes(store::file_path), before);

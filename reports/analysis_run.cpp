@@ -2,10 +2,14 @@
 // progress bar after each of the first three, the closing box, then the window closes and the
 // program ends.
 
-#include "reports/analysis.h"
+#include "reports/analysis_run.h"
+
 #include "reports/audit_report.h"
 #include "reports/data_check.h"
+#include "reports/highlight_charts.h"
+#include "reports/ranking_report.h"
 #include "reports/run_fonts.h"
+#include "reports/totals_sheet.h"
 
 namespace orvelin::reports {
 

@@ -10,7 +10,6 @@
 
 #include "common/clock.h"
 #include "common/console.h"
-#include "reports/analysis.h"
 #include "reports/chart/figure.h"
 #include "reports/document_date.h"
 #include "reports/pdf/report_fonts.h"

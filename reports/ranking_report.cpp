@@ -1,5 +1,7 @@
 // The class ranking report and the card batch.
 
+#include "reports/ranking_report.h"
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "common/clock.h"
 #include "common/console.h"
-#include "reports/analysis.h"
 #include "reports/card_pages.h"
 #include "reports/document_date.h"
 #include "reports/fitted_text.h"

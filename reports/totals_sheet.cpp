@@ -1,10 +1,11 @@
 // The protected sheet ogrenci_toplam: every student with records and their number of records.
 
+#include "reports/totals_sheet.h"
+
 #include <exception>
 #include <string>
 
 #include "common/console.h"
-#include "reports/analysis.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"

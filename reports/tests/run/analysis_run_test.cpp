@@ -1,11 +1,12 @@
 // The analysis run with the scripted window: progress, boxes, the files it leaves, the end.
 
+#include "reports/analysis_run.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "reports/analysis.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"

@@ -7,6 +7,7 @@
 #include "reports/highlight_figures.h"
 #include "reports/pdf/font_set.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_tables.h"
 #include "store/date_time.h"
 #include "store/paths.h"
 
@@ -28,5 +29,7 @@ void surec_pdf_yaz(const HighlightFigures& f, const pdf::FontSet& fonts,
 // `fonts`; failures print "Grafik hatası: " + text on the console. Only a failure to create
 // Ciktilar passes to the caller.
 void yeni_pdf_analiz_raporu(const pdf::ReportFonts& fonts);
+// The same from the run's veriler.
+void yeni_pdf_analiz_raporu(RunTables& tables, const pdf::ReportFonts& fonts);
 
 }  // namespace orvelin::reports

@@ -3,6 +3,7 @@
 
 #include "common/window.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_tables.h"
 
 namespace orvelin::reports {
 
@@ -11,5 +12,7 @@ namespace orvelin::reports {
 // font carries gets one console line. Only a failure to create the card folder passes to the
 // caller.
 void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts);
+// The same from the run's veriler and ogrenci_listesi.
+void analizi_baslat_pdf(Window& w, RunTables& tables, const pdf::ReportFonts& fonts);
 
 }  // namespace orvelin::reports

@@ -13,8 +13,13 @@
 namespace orvelin::reports {
 
 void analiz_ve_besleme_motoru(const std::string& sheet_password) {
+    RunTables tables;
+    analiz_ve_besleme_motoru(tables, sheet_password);
+}
+
+void analiz_ve_besleme_motoru(RunTables& tables, const std::string& sheet_password) {
     try {
-        store::SheetTable veriler = store::read_sheet_table(store::file_path, "veriler");
+        const store::SheetTable& veriler = tables.veriler();
         if (veriler.empty()) return;  // nothing to total: the file is left alone
 
         store::Workbook wb = store::Workbook::load(store::file_path);

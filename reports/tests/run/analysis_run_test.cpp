@@ -64,6 +64,23 @@ TEST_F(AnalysisRun, RunsTheStepsInOrderAndCloses) {
     }
 }
 
+// The run reads the workbook once for all its steps; a read that fails is still reported by
+// every step that needed it, each in its own words, and the run goes on to its end.
+TEST_F(AnalysisRun, AWorkbookThatCannotBeReadIsReportedByEveryStep) {
+    FakeWindow w;  // no workbook at all
+    ::testing::internal::CaptureStdout();
+    analiz_merkezi_komuta(w, settings());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    for (const char* line : {"Excel Hatası: ", "Grafik hatası: ", "Rapor hatası: "})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    ASSERT_EQ(w.boxes.size(), 2u);
+    EXPECT_EQ(w.boxes[0].kind, BoxKind::error);
+    EXPECT_EQ(w.boxes[0].text.rfind("Analiz hatası: ", 0), 0u) << w.boxes[0].text;
+    EXPECT_NE(w.boxes[0].text.find("bulunamadı"), std::string::npos) << w.boxes[0].text;
+    EXPECT_EQ(w.boxes[1], kClosing);
+    EXPECT_TRUE(w.closed);
+}
+
 TEST_F(AnalysisRun, AFailingCardStillEndsWithTheClosingBox) {
     write_workbook({{"K1", "Ali", "01.03.2026"}}, {"Ali", "../x", "Can"});
     FakeWindow w;

@@ -25,8 +25,24 @@ QDate to_qdate(const CalendarDate& d) { return QDate(d.year, d.month, d.day); }
 
 }  // namespace
 
-DateField::DateField(int chars, QWidget* parent)
-    : CharsLineEdit(chars, parent), calendar_(new QCalendarWidget(this)) {
+DateField::DateField(int chars, QWidget* parent) : CharsLineEdit(chars, parent) {
+    QAction* open =
+        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    open->setToolTip(QStringLiteral("Takvimi aç (Alt+Aşağı)"));
+    connect(open, &QAction::triggered, this, &DateField::show_calendar);
+
+    connect(this, &QLineEdit::textChanged, this, &DateField::update_mark);
+    // A date typed in another form (5-1-2026) is shown as it will be stored once the teacher
+    // leaves the field.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (const auto d = date()) set_date(*d);
+    });
+    set_date(today());
+}
+
+QCalendarWidget* DateField::calendarWidget() {
+    if (calendar_ != nullptr) return calendar_;
+    calendar_ = new QCalendarWidget(this);
     calendar_->setWindowFlags(Qt::Popup);
     calendar_->hide();
     // A click on a day, or Return on it, takes that day; Escape closes the calendar unchanged.
@@ -42,19 +58,13 @@ DateField::DateField(int chars, QWidget* parent)
     close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(close, &QAction::triggered, calendar_, &QWidget::hide);
     calendar_->addAction(close);
+    if (calendar_setup_) calendar_setup_(calendar_);
+    return calendar_;
+}
 
-    QAction* open =
-        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    open->setToolTip(QStringLiteral("Takvimi aç (Alt+Aşağı)"));
-    connect(open, &QAction::triggered, this, &DateField::show_calendar);
-
-    connect(this, &QLineEdit::textChanged, this, &DateField::update_mark);
-    // A date typed in another form (5-1-2026) is shown as it will be stored once the teacher
-    // leaves the field.
-    connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (const auto d = date()) set_date(*d);
-    });
-    set_date(today());
+void DateField::set_calendar_setup(std::function<void(QCalendarWidget*)> setup) {
+    calendar_setup_ = std::move(setup);
+    if (calendar_ != nullptr && calendar_setup_) calendar_setup_(calendar_);
 }
 
 std::optional<CalendarDate> DateField::date() const {
@@ -68,6 +78,7 @@ void DateField::set_date(const CalendarDate& date) {
 void DateField::show_calendar() {
     const auto shown = date();
     const QDate d = shown ? to_qdate(*shown) : to_qdate(today());
+    calendarWidget();
     calendar_->setSelectedDate(d);
     calendar_->setCurrentPage(d.year(), d.month());
     calendar_->adjustSize();

@@ -3,6 +3,7 @@
 // calendar. A text that names no date, or a date that cannot be a reading date, is marked on
 // the field at once; the save command refuses it with its own box.
 
+#include <functional>
 #include <optional>
 
 #include "app/sized_widgets.h"
@@ -25,8 +26,11 @@ class DateField final : public CharsLineEdit {
     bool marked() const { return marked_; }
 
     // The drop-down calendar; it opens on the field's date (today when the text names none).
-    QCalendarWidget* calendarWidget() const { return calendar_; }
+    // It is made on first use, so that the window's first paint does not wait for it.
+    QCalendarWidget* calendarWidget();
     void show_calendar();
+    // Applied to the calendar once it is made (at once when it exists already).
+    void set_calendar_setup(std::function<void(QCalendarWidget*)> setup);
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -36,7 +40,8 @@ class DateField final : public CharsLineEdit {
   private:
     void update_mark();
 
-    QCalendarWidget* calendar_;
+    QCalendarWidget* calendar_ = nullptr;
+    std::function<void(QCalendarWidget*)> calendar_setup_;
     bool marked_ = false;
 };
 

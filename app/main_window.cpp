@@ -16,7 +16,7 @@
 #include "common/console.h"
 #include "entry/commands.h"
 #include "mail/mailleri_gonder_motoru.h"
-#include "reports/analysis.h"
+#include "reports/analysis_run.h"
 
 namespace orvelin::app {
 namespace {

@@ -138,8 +138,10 @@ void MainWindow::build_widgets() {
     // Shows today's date; the text is taken whole, and the calendar drops down from it.
     auto* cal = new DateField(33, frame_veri);
     cal->setObjectName(QStringLiteral("cal"));
-    cal->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    style_calendar(cal->calendarWidget());
+    cal->set_calendar_setup([](QCalendarWidget* calendar) {
+        calendar->setFirstDayOfWeek(Qt::Monday);
+        style_calendar(calendar);
+    });
     grid(veri, cal, 3, 0, {5, 5}, Sticky::none);
     cal_ = cal;
     name_input(tarih_label, cal_);

@@ -1,10 +1,12 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 #include <filesystem>
 #include <system_error>
@@ -35,15 +37,38 @@ Settings prepare_working_files() {
     return settings;
 }
 
+namespace {
+
+// Sets the program's icon once the first window has been painted: decoding its pictures is
+// work the window's first paint does not need (the icon shows in the taskbar, not in it).
+class IconAfterFirstPaint final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QIcon icon;
+                icon.addFile(QStringLiteral(":/icons/org.orvelin.Orvelin-64.png"));
+                icon.addFile(QStringLiteral(":/icons/org.orvelin.Orvelin-256.png"));
+                QApplication::setWindowIcon(icon);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void setup_application(QApplication& app) {
     // The window's class and the desktop file tie the running window to the menu entry, so a
     // taskbar shows the entry's name and icon; the icon also travels inside the program.
     QCoreApplication::setApplicationName(QStringLiteral("orvelin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvelin.Orvelin"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/org.orvelin.Orvelin-64.png"));
-    icon.addFile(QStringLiteral(":/icons/org.orvelin.Orvelin-256.png"));
-    QApplication::setWindowIcon(icon);
+    app.installEventFilter(new IconAfterFirstPaint(&app));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     auto* translator = new QTranslator(&app);

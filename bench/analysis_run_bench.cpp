@@ -24,7 +24,7 @@
 #include "bench/quiet_window.h"
 #include "common/clock.h"
 #include "common/settings.h"
-#include "reports/analysis.h"
+#include "reports/analysis_run.h"
 #include "reports/audit_report.h"
 #include "reports/run_fonts.h"
 #include "store/paths.h"

@@ -25,7 +25,7 @@
 
 #include "bench/class_folder.h"
 #include "bench/quiet_window.h"
-#include "reports/analysis.h"
+#include "reports/ranking_report.h"
 #include "reports/run_fonts.h"
 #include "store/date_time.h"
 #include "store/paths.h"

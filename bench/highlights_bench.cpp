@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "bench/class_folder.h"
-#include "reports/analysis.h"
 #include "reports/highlight_charts.h"
 #include "reports/run_fonts.h"
 

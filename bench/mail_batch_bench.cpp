@@ -34,7 +34,7 @@
 #include "mail/delivery_log.h"
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/smtp_server_fixture.h"
-#include "reports/analysis.h"
+#include "reports/card_pages.h"
 #include "reports/run_fonts.h"
 #include "store/card_file_name.h"
 #include "store/date_time.h"

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -131,6 +133,19 @@ void remove_temporaries_of_ended_processes(const fs::path& folder) {
         // On Windows a file that its writer still holds open refuses to go: it stays.
         if (stale) remove_file(it->path());
     }
+}
+
+// The folders swept since the outermost OneSweepPerFolder began; null outside one.
+thread_local std::vector<fs::path>* swept_folders = nullptr;
+
+// Sweeps `folder` before a write into it, unless a OneSweepPerFolder has seen it swept.
+void sweep_before_write(const fs::path& folder) {
+    if (swept_folders != nullptr) {
+        if (std::find(swept_folders->begin(), swept_folders->end(), folder) != swept_folders->end())
+            return;
+        swept_folders->push_back(folder);
+    }
+    remove_temporaries_of_ended_processes(folder);
 }
 
 // Follows symbolic links to the file that is really written: replacing the link itself would
@@ -314,7 +329,7 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
     const fs::path real = replace_existing ? resolve_links(target) : target;
     const fs::perms perms = check_target(real, target, replace_existing);
     const fs::path folder = folder_of(real);
-    remove_temporaries_of_ended_processes(folder);
+    sweep_before_write(folder);
 
     TempFile temp;
     open_temp(temp, folder, target, true);
@@ -449,6 +464,14 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
 
 void remove_stale_temporaries(const fs::path& folder) {
     remove_temporaries_of_ended_processes(folder);
+}
+
+OneSweepPerFolder::OneSweepPerFolder() : outermost_(swept_folders == nullptr) {
+    if (outermost_) swept_folders = &swept_;
+}
+
+OneSweepPerFolder::~OneSweepPerFolder() {
+    if (outermost_) swept_folders = nullptr;
 }
 
 std::string path_text(const fs::path& path) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/system_error_text.h"
 
@@ -59,6 +60,22 @@ void write_new_file(const std::filesystem::path& target, std::string_view bytes)
 // killed program); those of running processes stay. Saves do it in their own folder; the
 // program does it at start-up in the folders it writes.
 void remove_stale_temporaries(const std::filesystem::path& folder);
+
+// While one lives (on this thread), each folder is swept of stale temporaries by the first
+// write into it only: a command that writes a thousand report files into one folder scans it
+// once, not a thousand times. Without one, every write sweeps its folder. Scopes may nest;
+// the outermost one counts.
+class OneSweepPerFolder {
+  public:
+    OneSweepPerFolder();
+    ~OneSweepPerFolder();
+    OneSweepPerFolder(const OneSweepPerFolder&) = delete;
+    OneSweepPerFolder& operator=(const OneSweepPerFolder&) = delete;
+
+  private:
+    std::vector<std::filesystem::path> swept_;
+    bool outermost_;
+};
 
 // A file's bytes, allocated with malloc so that a C library can take them over.
 struct WholeFile {

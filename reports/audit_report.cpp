@@ -26,10 +26,16 @@ store::SheetTable denetim_tablosu(const store::Tally& gelisenler) {
 }  // namespace
 
 void genel_analiz_raporu_olustur(const Window& w, const pdf::ReportFonts& fonts) {
+    RunTables tables;
+    genel_analiz_raporu_olustur(w, tables, fonts);
+}
+
+void genel_analiz_raporu_olustur(const Window& w, RunTables& tables,
+                                 const pdf::ReportFonts& fonts) {
     // Every figure is built and dropped inside this call, so no chart state of an earlier
     // step can leak into the page.
     try {
-        const store::SheetTable veriler = store::read_sheet_table(store::file_path, "veriler");
+        const store::SheetTable& veriler = tables.veriler();
         // No records at all: the sheet and the page of an earlier run stay as they are.
         if (veriler.empty()) return;
 

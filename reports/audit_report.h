@@ -9,6 +9,7 @@
 #include "reports/chart/axes.h"
 #include "reports/pdf/font_set.h"
 #include "reports/pdf/report_fonts.h"
+#include "reports/run_tables.h"
 #include "store/date_time.h"
 #include "store/paths.h"
 
@@ -20,6 +21,8 @@ using store::denetim_raporu_yolu;  // the report's path lives with the others
 // the window and today from the store's clock. Failures (a report font that did not load
 // among them) print "Rapor hatası: " + text on the console; nothing passes.
 void genel_analiz_raporu_olustur(const Window& w, const pdf::ReportFonts& fonts);
+// The same from the run's veriler.
+void genel_analiz_raporu_olustur(const Window& w, RunTables& tables, const pdf::ReportFonts& fonts);
 
 // The look of the report's three bar panels: bold 10 pt title in #333333, white background,
 // 8 pt tick labels.

@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "common/clock.h"
-#include "reports/analysis.h"
 #include "reports/document_date.h"
 #include "reports/fitted_text.h"
 #include "reports/pdf/canvas.h"

@@ -22,4 +22,9 @@ std::size_t karne_olustur(const SinifVerileri& sinif, const std::string& ogrenci
                           const std::string& dosya_yolu, const std::string& hedef_text,
                           const pdf::FontSet& fonts);
 
+// One student's two-page card written to `dosya_yolu`; failures pass to the caller. Returns
+// how many characters of the card no font could show.
+std::size_t bireysel_karne_olustur(const std::string& ogrenci_adi, const std::string& dosya_yolu,
+                                   const std::string& hedef_text, const pdf::FontSet& fonts);
+
 }  // namespace orvelin::reports

@@ -151,14 +151,15 @@ std::string data_check_text(const std::vector<std::string>& findings, std::size_
 }
 
 bool data_check_allows_run(Window& w) {
+    RunTables tables;
+    return data_check_allows_run(w, tables);
+}
+
+bool data_check_allows_run(Window& w, RunTables& tables) {
     std::vector<std::string> findings;
     try {
-        const store::SheetTable ogrenciler =
-            store::read_sheet_table(store::file_path, "ogrenci_listesi");
-        const store::SheetTable veriler = store::read_sheet_table(store::file_path, "veriler");
-        const store::SheetTable kitaplar =
-            store::read_sheet_table(store::file_path, "kitaplar_listesi");
-        findings = data_check_findings(ogrenciler, veriler, kitaplar);
+        findings = data_check_findings(tables.ogrenci_listesi(), tables.veriler(),
+                                       tables.kitaplar_listesi());
     } catch (const std::exception&) {
         return true;  // each report step reads the workbook itself and says what is wrong
     }

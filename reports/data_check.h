@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/window.h"
+#include "reports/run_tables.h"
 #include "store/sheet_table.h"
 
 namespace orvelin::reports {
@@ -27,5 +28,7 @@ std::string data_check_text(const std::vector<std::string>& findings, std::size_
 // run may go on: nothing found, "Devam", or a workbook the check cannot read (the report steps
 // then report that themselves).
 bool data_check_allows_run(Window& w);
+// The same on the run's tables, which it reads when they have not been read yet.
+bool data_check_allows_run(Window& w, RunTables& tables);
 
 }  // namespace orvelin::reports

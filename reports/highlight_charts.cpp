@@ -10,7 +10,6 @@
 
 #include "common/clock.h"
 #include "common/console.h"
-#include "reports/analysis.h"
 #include "reports/chart/figure.h"
 #include "reports/document_date.h"
 #include "reports/pdf/report_fonts.h"
@@ -96,11 +95,16 @@ void surec_pdf_yaz(const HighlightFigures& f, const pdf::FontSet& fonts,
 }
 
 void yeni_pdf_analiz_raporu(const pdf::ReportFonts& fonts) {
+    RunTables tables;
+    yeni_pdf_analiz_raporu(tables, fonts);
+}
+
+void yeni_pdf_analiz_raporu(RunTables& tables, const pdf::ReportFonts& fonts) {
     // Not guarded: an output folder that cannot be made ends the run early.
     std::filesystem::create_directories(store::ciktilar_dir);
     try {
         // Figures live only inside this step, so nothing is left over from an earlier one.
-        const store::SheetTable veriler = store::read_sheet_table(store::file_path, "veriler");
+        const store::SheetTable& veriler = tables.veriler();
         if (veriler.empty() || veriler.columns.empty()) return;  // earlier files stay
 
         const HighlightFigures f = highlight_figures(veriler);

@@ -6,6 +6,8 @@
 #include "reports/chart/axes.h"
 #include "reports/highlight_figures.h"
 #include "reports/pdf/font_set.h"
+#include "reports/pdf/report_fonts.h"
+#include "reports/run_tables.h"
 #include "store/date_time.h"
 #include "store/paths.h"
 
@@ -22,5 +24,12 @@ void enler_pdf_yaz(const HighlightFigures& f, const pdf::FontSet& fonts,
                    const store::DateTime& simdi, const std::string& yol);
 void surec_pdf_yaz(const HighlightFigures& f, const pdf::FontSet& fonts,
                    const store::DateTime& simdi, const std::string& yol);
+
+// Ciktilar/enler.pdf and Ciktilar/surec_ve_gelisim.pdf from the dated records, drawn with
+// `fonts`; failures print "Grafik hatası: " + text on the console. Only a failure to create
+// Ciktilar passes to the caller.
+void yeni_pdf_analiz_raporu(const pdf::ReportFonts& fonts);
+// The same from the run's veriler.
+void yeni_pdf_analiz_raporu(RunTables& tables, const pdf::ReportFonts& fonts);
 
 }  // namespace orvelin::reports

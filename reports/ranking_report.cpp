@@ -1,5 +1,7 @@
 // The class ranking report and the card batch.
 
+#include "reports/ranking_report.h"
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -8,7 +10,7 @@
 
 #include "common/clock.h"
 #include "common/console.h"
-#include "reports/analysis.h"
+#include "common/file_io.h"
 #include "reports/card_pages.h"
 #include "reports/document_date.h"
 #include "reports/fitted_text.h"
@@ -118,15 +120,21 @@ void siralama_raporunu_yaz(const store::Tally& sayim, const store::DateTime& sim
 }  // namespace
 
 void analizi_baslat_pdf(Window& w, const pdf::ReportFonts& fonts) {
+    RunTables tables;
+    analizi_baslat_pdf(w, tables, fonts);
+}
+
+void analizi_baslat_pdf(Window& w, RunTables& tables, const pdf::ReportFonts& fonts) {
     if (!fonts.failure.empty()) console_line("Font hatası: " + fonts.failure);
 
     // Not guarded: a card folder that cannot be made ends the run early.
     std::filesystem::create_directories(store::karne_klasoru);
 
+    // A thousand cards go into one folder: its stale temporaries are looked for once.
+    const OneSweepPerFolder one_sweep;
     try {
-        const store::SheetTable veriler = store::read_sheet_table(store::file_path, "veriler");
-        const store::SheetTable liste =
-            store::read_sheet_table(store::file_path, "ogrenci_listesi");
+        const store::SheetTable& veriler = tables.veriler();
+        const store::SheetTable& liste = tables.ogrenci_listesi();
 
         const store::Tally sayim = store::tally(veriler, 1);
         const store::DateTime simdi = now();

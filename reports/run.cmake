@@ -1,9 +1,10 @@
 # Card figures, totals sheet and analysis run (sources and tests).
 target_sources(reports PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/analysis.h
+  ${CMAKE_CURRENT_LIST_DIR}/analysis_run.h
   ${CMAKE_CURRENT_LIST_DIR}/card_figures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/totals_sheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/analysis_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_tables.cpp    # the sheets the run reads, once each
   ${CMAKE_CURRENT_LIST_DIR}/data_check.cpp)   # the look at the data before the run
 
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests/run ${CMAKE_CURRENT_BINARY_DIR}/tests/run)

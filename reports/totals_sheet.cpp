@@ -1,10 +1,11 @@
 // The protected sheet ogrenci_toplam: every student with records and their number of records.
 
+#include "reports/totals_sheet.h"
+
 #include <exception>
 #include <string>
 
 #include "common/console.h"
-#include "reports/analysis.h"
 #include "store/paths.h"
 #include "store/statistics.h"
 #include "store/workbook.h"
@@ -12,8 +13,13 @@
 namespace orvelin::reports {
 
 void analiz_ve_besleme_motoru(const std::string& sheet_password) {
+    RunTables tables;
+    analiz_ve_besleme_motoru(tables, sheet_password);
+}
+
+void analiz_ve_besleme_motoru(RunTables& tables, const std::string& sheet_password) {
     try {
-        store::SheetTable veriler = store::read_sheet_table(store::file_path, "veriler");
+        const store::SheetTable& veriler = tables.veriler();
         if (veriler.empty()) return;  // nothing to total: the file is left alone
 
         store::Workbook wb = store::Workbook::load(store::file_path);

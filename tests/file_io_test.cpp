@@ -193,6 +193,32 @@ TEST_F(FileIo, TemporaryFilesOfDeadProcessesAreRemovedOthersKept) {
                                                  "notes.tmp"}));
 }
 
+TEST_F(FileIo, InOneSweepScopeAFolderIsSweptByItsFirstWriteOnly) {
+    const pid_t dead = ::fork();
+    if (dead == 0) _exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const fs::path of_dead = dir_ / (".orvelin-" + std::to_string(dead) + "-0.tmp");
+    const fs::path other = dir_ / "other";
+    fs::create_directory(other);
+    put(of_dead, "left over");
+    put(other / of_dead.filename(), "left over");
+    {
+        const OneSweepPerFolder one_sweep;
+        const OneSweepPerFolder nested;  // an inner scope changes nothing
+        write_file_atomically(dir_ / "a.pdf", "a", Flush::none);
+        EXPECT_FALSE(fs::exists(of_dead)) << "the first write sweeps";
+        put(of_dead, "left over");
+        write_file_atomically(dir_ / "b.pdf", "b", Flush::none);
+        EXPECT_TRUE(fs::exists(of_dead)) << "later writes into the folder do not";
+        write_file_atomically(other / "c.pdf", "c", Flush::none);
+        EXPECT_FALSE(fs::exists(other / of_dead.filename())) << "another folder is swept";
+    }
+    write_file_atomically(dir_ / "a.pdf", "a2", Flush::none);
+    EXPECT_FALSE(fs::exists(of_dead)) << "outside the scope every write sweeps";
+    EXPECT_EQ(read(dir_ / "a.pdf"), "a2");
+    EXPECT_EQ(read(dir_ / "b.pdf"), "b");
+}
+
 TEST_F(FileIo, AReadOnlyFolderIsNamedInPlainTurkish) {
     const fs::path target = dir_ / "Orvelin.xlsx";
     put(target, "old");

@@ -16,8 +16,8 @@
 
 #include "common/clock.h"
 #include "entry/commands.h"
-#include "reports/analysis.h"
 #include "reports/audit_report.h"
+#include "reports/totals_sheet.h"
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"

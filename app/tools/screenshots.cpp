@@ -16,7 +16,7 @@
 #include "app/startup.h"
 #include "common/time_zone.h"
 #include "entry/commands.h"
-#include "reports/analysis.h"
+#include "reports/analysis_run.h"
 
 namespace {
 

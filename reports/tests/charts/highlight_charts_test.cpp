@@ -10,7 +10,6 @@
 #include <fstream>
 #include <tuple>
 
-#include "reports/analysis.h"
 #include "reports/chart/colour.h"
 #include "reports/pdf/canvas.h"
 #include "reports/pdf/report_fonts.h"

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "reports/analysis.h"
+#include "reports/card_pages.h"
+#include "reports/ranking_report.h"
 #include "reports/tests/pages/pages_fixture.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "common/file_io.h"
-#include "reports/analysis.h"
 #include "reports/card_figures.h"
 #include "reports/pdf/pdf_error.h"
 #include "reports/tests/pages/pages_fixture.h"

@@ -1,12 +1,13 @@
 // The class ranking report and the card batch, run as the analysis run calls them.
 
+#include "reports/ranking_report.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
-#include "reports/analysis.h"
 #include "reports/tests/pages/pages_fixture.h"
 #include "tests/support/fake_window.h"
 

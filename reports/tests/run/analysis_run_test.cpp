@@ -1,11 +1,12 @@
 // The analysis run with the scripted window: progress, boxes, the files it leaves, the end.
 
+#include "reports/analysis_run.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "reports/analysis.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"
@@ -61,6 +62,23 @@ TEST_F(AnalysisRun, RunsTheStepsInOrderAndCloses) {
             std::filesystem::exists(std::string("Ciktilar/karneler/") + name + "_Karne.pdf"))
             << name;
     }
+}
+
+// The run reads the workbook once for all its steps; a read that fails is still reported by
+// every step that needed it, each in its own words, and the run goes on to its end.
+TEST_F(AnalysisRun, AWorkbookThatCannotBeReadIsReportedByEveryStep) {
+    FakeWindow w;  // no workbook at all
+    ::testing::internal::CaptureStdout();
+    analiz_merkezi_komuta(w, settings());
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    for (const char* line : {"Excel Hatası: ", "Grafik hatası: ", "Rapor hatası: "})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    ASSERT_EQ(w.boxes.size(), 2u);
+    EXPECT_EQ(w.boxes[0].kind, BoxKind::error);
+    EXPECT_EQ(w.boxes[0].text.rfind("Analiz hatası: ", 0), 0u) << w.boxes[0].text;
+    EXPECT_NE(w.boxes[0].text.find("bulunamadı"), std::string::npos) << w.boxes[0].text;
+    EXPECT_EQ(w.boxes[1], kClosing);
+    EXPECT_TRUE(w.closed);
 }
 
 TEST_F(AnalysisRun, AFailingCardStillEndsWithTheClosingBox) {

@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "common/clock.h"
-#include "reports/analysis.h"
+#include "reports/analysis_run.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "store/workbook.h"

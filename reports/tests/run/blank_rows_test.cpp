@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <regex>
 
-#include "reports/analysis.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"

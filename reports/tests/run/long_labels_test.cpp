@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "reports/analysis.h"
 #include "reports/audit_report.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "store/workbook.h"

@@ -1,10 +1,11 @@
 // The totals sheet, checked in the saved workbook with openpyxl.
 
+#include "reports/totals_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "reports/analysis.h"
 #include "tests/support/file_size_limit.h"
 #include "workbook_fixture.h"
 

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "common/clock.h"
-#include "reports/analysis.h"
 #include "reports/tests/pages/pdf_reader.h"
 #include "tests/support/fake_window.h"
 #include "workbook_fixture.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "reports/analysis.h"
+#include "reports/analysis_run.h"
 #include "reports/tests/class_workbook.h"
 #include "store/paths.h"
 #include "tests/support/fake_window.h"

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/class_folder.h"
 #include "bench/quiet_window.h"
@@ -67,10 +68,10 @@ class TimedWindow : public orvelin::bench::QuietWindow {
         box();
         return true;
     }
-    bool ask_continue(const std::string&, const std::string&, const std::string&,
-                      const std::string&) override {
+    int ask_choice(const std::string&, const std::string&, const std::vector<std::string>&,
+                   int) override {
         box();
-        return true;
+        return 0;  // the data check's "Devam"
     }
 
   private:

@@ -327,10 +327,3 @@ TEST_F(MailingServerTest, DeliveryLogReadsAsCsvAndTheRestGetTheirCardsOnce) {
 
 }  // namespace
 }  // namespace orvelin::mail::testing
-
-// The program runs the mailing inside its Qt application; so do these tests.
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

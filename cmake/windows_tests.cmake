@@ -2,7 +2,7 @@
 # writer's Windows branches, UTF-8, the store's tables and dates, and the window. The others read
 # their results back with Linux programs (Python's openpyxl, qpdf, poppler, a local SMTP server)
 # and stay with the Linux build. Libraries are built as far as these programs need them.
-set(ORVELIN_WINDOWS_TEST_PROGRAMS file_io_test utf8_test store_tables_test app_test)
+set(ORVELIN_WINDOWS_TEST_PROGRAMS common_test store_tables_test app_test)
 
 function(orvelin_collect_executables dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

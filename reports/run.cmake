@@ -1,4 +1,4 @@
-# Card figures, totals sheet and analysis run (sources and tests).
+# Card figures, totals sheet, analysis run and audit report.
 target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/analysis_run.h
   ${CMAKE_CURRENT_LIST_DIR}/card_figures.cpp
@@ -7,7 +7,6 @@ target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/run_tables.cpp    # the sheets the run reads, once each
   ${CMAKE_CURRENT_LIST_DIR}/data_check.cpp)   # the look at the data before the run
 
-add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests/run ${CMAKE_CURRENT_BINARY_DIR}/tests/run)
 target_sources(reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/audit_figures.cpp   # improvers, target, least read, below average
   ${CMAKE_CURRENT_LIST_DIR}/audit_report.cpp    # the audit step: sheet, then page

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "store/template.h"
 #include "store/workbook.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/run_program.h"
 #include "tests/support/work_dir.h"
 
 namespace orvelin {
@@ -31,28 +30,12 @@ namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<std::string>>;
 using testing::FakeWindow;
 
-struct PythonRun {
-    int status = -1;
-    std::string output;
-};
+using test_support::ProgramRun;
 
-// Runs Debian's Python (which sees openpyxl and lxml) with `args`, each quoted for the shell.
-PythonRun python(const std::vector<std::string>& args) {
-    std::string command = ORVELIN_PYTHON;
-    for (const std::string& a : args) {
-        command += " '";
-        for (const char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        command += "'";
-    }
-    command += " 2>&1";
-    PythonRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// Runs Debian's Python (which sees openpyxl and lxml) with `args`.
+ProgramRun python(std::vector<std::string> args) {
+    args.insert(args.begin(), test_support::python_program());
+    return test_support::run_program(args);
 }
 
 std::string script(const char* name) { return std::string(XLSX_TEST_SCRIPTS) + "/" + name; }
@@ -126,23 +109,23 @@ const std::vector<Source> kSources = {
     {"openpyxl",
      [](const fs::path& p) {
          write_ours(p);
-         const PythonRun r = python({"-c",
-                                     "import sys, openpyxl\n"
-                                     "openpyxl.load_workbook(sys.argv[1]).save(sys.argv[1])\n",
-                                     p.string()});
+         const ProgramRun r = python({"-c",
+                                      "import sys, openpyxl\n"
+                                      "openpyxl.load_workbook(sys.argv[1]).save(sys.argv[1])\n",
+                                      p.string()});
          return r.status == 0 ? std::string() : r.output;
      }},
     {"libreoffice",
      [](const fs::path& p) {
          const fs::path ours = p.parent_path() / "ours.xlsx";
          write_ours(ours);
-         const PythonRun r = python({script("libreoffice_resave.py"), ours.string(), p.string()});
+         const ProgramRun r = python({script("libreoffice_resave.py"), ours.string(), p.string()});
          fs::remove(ours);
          return r.status == 0 ? std::string() : r.output;
      }},
     {"excel",
      [](const fs::path& p) {
-         const PythonRun r =
+         const ProgramRun r =
              python({script("make_excel_shaped_book.py"), p.string(), json_sheets(kClass)});
          return r.status == 0 ? std::string() : r.output;
      }},
@@ -264,7 +247,7 @@ TEST_F(WorkbookMatrix, EveryCommandOnEverySourceLeavesAWorkbookEveryReaderReads)
     }
     cases += "]";
     orvelin::set_clock_for_testing({});
-    const PythonRun check = python({script("check_written_book.py"), cases});
+    const ProgramRun check = python({script("check_written_book.py"), cases});
     EXPECT_EQ(check.output, "OK\n");
 }
 

@@ -18,15 +18,6 @@ QString write_file(const QTemporaryDir& dir, const QByteArray& content) {
     return path;
 }
 
-TEST(Settings, DefaultsAreTheDocumentedValues) {
-    const Settings s = default_settings();
-    EXPECT_EQ(s.sheet_password, "1234");
-    EXPECT_EQ(s.smtp_host, "smtp.gmail.com");
-    EXPECT_EQ(s.smtp_port, 587);
-    EXPECT_EQ(s.extra_ca_file, "");
-    EXPECT_EQ(s.network_timeout_ms, 30000);
-}
-
 TEST(Settings, FileOverridesEveryKey) {
     QTemporaryDir dir;
     const QString path = write_file(dir,

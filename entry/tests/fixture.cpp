@@ -1,12 +1,11 @@
 #include "entry/tests/fixture.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"
+#include "tests/support/run_program.h"
 
 namespace orvelin::entry::testing {
 
@@ -54,21 +53,9 @@ Rows EntryTest::records(const std::string& sheet) const {
 }
 
 std::string EntryTest::python(const std::string& script) {
-    const fs::path file = fs::current_path() / "check.py";
-    {
-        std::ofstream out(file);
-        out << script;
-    }
-    const std::string command = std::string(ORVELIN_PYTHON) + " " + file.string() + " 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        std::size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) output.append(buf.data(), n);
-        EXPECT_EQ(pclose(pipe), 0) << output;
-    }
-    fs::remove(file);
-    return output;
+    const test_support::ProgramRun run = test_support::run_python(script);
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.output;
 }
 
 }  // namespace orvelin::entry::testing

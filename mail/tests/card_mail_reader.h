@@ -1,13 +1,13 @@
 #pragma once
 // A saved message as Python's email package reads it (read_mail.py beside this file).
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "tests/support/run_program.h"
 
 namespace orvelin::mail::testing {
 
@@ -26,14 +26,10 @@ struct ParsedMail {
 inline ParsedMail read_card_mail(const std::string& bytes, const std::filesystem::path& folder) {
     const std::filesystem::path eml = folder / "read.eml";
     { std::ofstream(eml, std::ios::binary) << bytes; }
-    const std::string command = std::string(ORVELIN_PYTHON_FOR_TESTS) + " '" +
-                                ORVELIN_READ_MAIL_SCRIPT + "' '" + eml.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        output.append(buffer, n);
+    const orvelin::test_support::ProgramRun run =
+        orvelin::test_support::run_python_script(ORVELIN_READ_MAIL_SCRIPT, {eml.string()});
+    if (run.status != 0) throw std::runtime_error("email reader: " + run.output);
+    const std::string& output = run.output;
     ParsedMail mail;
     for (std::size_t start = 0; start < output.size();) {
         std::size_t end = output.find('\n', start);

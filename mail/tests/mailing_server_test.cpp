@@ -18,6 +18,7 @@
 #include "mail/tests/card_mail_reader.h"
 #include "mail/tests/mailing_fixture.h"
 #include "mail/tests/smtp_server_fixture.h"
+#include "tests/support/run_program.h"
 
 namespace orvelin::mail::testing {
 namespace {
@@ -59,15 +60,7 @@ std::size_t longest_wire_line(const std::string& bytes) {
 
 // What a short Python program printed, given one argument.
 std::string python_output(const std::string& program, const std::string& argument) {
-    const std::filesystem::path script = "read.py";
-    std::ofstream(script) << program;
-    const std::string command =
-        std::string(ORVELIN_PYTHON_FOR_TESTS) + " " + script.string() + " '" + argument + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-    return out;
+    return orvelin::test_support::run_python(program, {argument}).output;
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -334,10 +327,3 @@ TEST_F(MailingServerTest, DeliveryLogReadsAsCsvAndTheRestGetTheirCardsOnce) {
 
 }  // namespace
 }  // namespace orvelin::mail::testing
-
-// The program runs the mailing inside its Qt application; so do these tests.
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -3,12 +3,7 @@
 #include "mail/mime.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -17,44 +12,18 @@
 
 #include "mail/mail_error.h"
 #include "mail/mime_encoding.h"
+#include "mail/tests/card_mail_reader.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvelin::mail {
 namespace {
 
 using Parsed = std::map<std::string, std::string>;
 
-std::string from_hex(const std::string& hex) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return out;
-}
-
 // What Python's parser makes of the message.
 Parsed read_with_python(const std::string& message) {
-    char path[] = "/tmp/orvelin-mime-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    close(fd);
-    std::ofstream(path, std::ios::binary) << message;
-    const std::string command =
-        std::string(ORVELIN_PYTHON_FOR_TESTS) + " " + ORVELIN_READ_MAIL_SCRIPT + " " + path;
-    Parsed parsed;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::string output;
-        char buffer[65536];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0) << output;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            const auto tab = line.find('\t');
-            if (tab != std::string::npos)
-                parsed[line.substr(0, tab)] = from_hex(line.substr(tab + 1));
-        }
-    }
-    std::remove(path);
-    return parsed;
+    const orvelin::test_support::TempFolder folder("orvelin-mime-");
+    return testing::read_card_mail(message, folder.path()).fields;
 }
 
 std::string card_like_bytes(std::size_t size) {

@@ -301,9 +301,3 @@ TEST(SmtpClient, SomeRecipientsRefusedTheOthersGetTheMessage) {
 
 }  // namespace
 }  // namespace orvelin::mail
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

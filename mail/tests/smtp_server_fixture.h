@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "mail/smtp_client.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -55,7 +57,7 @@ class SmtpTestServer {
         dir_ = process_dir() / ("server-" + std::to_string(++counter));
         std::filesystem::create_directories(dir_);
         const auto port_file = dir_ / "port";
-        std::vector<std::string> args = {ORVELIN_PYTHON_FOR_TESTS,
+        std::vector<std::string> args = {orvelin::test_support::python_program(),
                                          ORVELIN_SMTP_SERVER_SCRIPT,
                                          "--certs",
                                          cert_dir().string(),
@@ -144,22 +146,8 @@ class SmtpTestServer {
   private:
     // A temporary folder for the whole test process, removed at its end.
     static const std::filesystem::path& process_dir() {
-        struct Dir {
-            std::filesystem::path path;
-            Dir() {
-                std::string pattern =
-                    (std::filesystem::temp_directory_path() / "orvelin-smtp-XXXXXX").string();
-                if (mkdtemp(pattern.data()) == nullptr)
-                    throw std::runtime_error("cannot make a temporary folder");
-                path = pattern;
-            }
-            ~Dir() {
-                std::error_code ec;
-                std::filesystem::remove_all(path, ec);
-            }
-        };
-        static const Dir dir;
-        return dir.path;
+        static const orvelin::test_support::TempFolder dir("orvelin-smtp-");
+        return dir.path();
     }
     static std::filesystem::path cert_dir() { return process_dir() / "certs"; }
 

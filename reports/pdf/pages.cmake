@@ -22,17 +22,3 @@ target_sources(reports PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/text_case.cpp     # names in capitals (ICU)
   ${CMAKE_CURRENT_SOURCE_DIR}/ranking_report.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/card_pages.cpp)
-
-set(PAGES_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/pages)
-orvelin_reports_test(reports_pdf_test 30
-  ${PAGES_TEST_DIR}/canvas_test.cpp
-  ${PAGES_TEST_DIR}/canvas_drawing_test.cpp
-  ${PAGES_TEST_DIR}/font_strip_test.cpp
-  ${PAGES_TEST_DIR}/pdf_syntax_test.cpp
-  ${PAGES_TEST_DIR}/text_and_names_test.cpp)
-target_link_libraries(reports_pdf_test PRIVATE PkgConfig::FREETYPE)
-
-orvelin_reports_test(reports_pages_test 30
-  ${PAGES_TEST_DIR}/card_pages_test.cpp
-  ${PAGES_TEST_DIR}/card_batch_test.cpp
-  ${PAGES_TEST_DIR}/ranking_report_test.cpp)

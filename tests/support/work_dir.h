@@ -3,13 +3,14 @@
 // afterwards and the folder is removed.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
-#include <system_error>
+
+#include "tests/support/temp_folder.h"
 
 namespace orvelin::test_support {
 
@@ -17,19 +18,15 @@ class WorkDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
         old_cwd_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "orvelin-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
+        folder_.emplace();
+        std::filesystem::current_path(folder_->path());
     }
     void TearDown() override {
         std::filesystem::current_path(old_cwd_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        folder_.reset();
     }
 
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return folder_->path(); }
 
     static std::string file_bytes(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -37,7 +34,8 @@ class WorkDirTest : public ::testing::Test {
     }
 
   private:
-    std::filesystem::path old_cwd_, dir_;
+    std::filesystem::path old_cwd_;
+    std::optional<TempFolder> folder_;
 };
 
 }  // namespace orvelin::test_support

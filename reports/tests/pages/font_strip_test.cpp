@@ -114,7 +114,7 @@ TEST_F(EmbeddedSubsetTest, SubsetsCarryNoHintingAndTurkishStillCopies) {
     EXPECT_NE(page_text("s.pdf", 1).find("ÖĞRENCİ KİTAP OKUMA BAŞARI KARNESİ"), std::string::npos);
     EXPECT_EQ(run_command("qpdf --check s.pdf").status, 0);
 
-    std::ofstream("check.py") << R"py(
+    const CommandResult r = test_support::run_python(R"py(
 import io, re, sys, zlib
 from fontTools.ttLib import TTFont
 pdf = open("s.pdf", "rb").read()
@@ -135,8 +135,7 @@ for m in re.finditer(rb"/Length (\d+)( /Filter /FlateDecode)? /Length1 (\d+)\s*>
         assert program is None or len(program.getBytecode()) == 0, name
     fonts += 1
 print("fonts", fonts)
-)py";
-    CommandResult r = run_command("/usr/bin/python3 check.py");
+)py");
     EXPECT_EQ(r.status, 0) << r.output;
     // One subset for each face: "Arial" shares the regular one.
     EXPECT_NE(r.output.find("fonts 2"), std::string::npos) << r.output;

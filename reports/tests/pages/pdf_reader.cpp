@@ -1,10 +1,7 @@
 #include "reports/tests/pages/pdf_reader.h"
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -17,16 +14,7 @@ namespace {
 constexpr double box_per_size = 0.905 + 0.212;
 constexpr double descent_share = 0.212 / box_per_size;
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
+std::string quoted(const std::string& s) { return test_support::shell_quoted(s); }
 
 std::string unescape_html(std::string s) {
     const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},    {"&gt;", ">"},
@@ -49,18 +37,6 @@ std::vector<std::string> split_blanks(const std::string& text) {
 }
 
 }  // namespace
-
-CommandResult run_command(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 PdfWords::PdfWords(const std::string& pdf_path, std::array<double, 2> origin) : origin_(origin) {
     CommandResult r = run_command("pdftotext -bbox " + quoted(pdf_path) + " -");
@@ -126,13 +102,8 @@ Pixel pixel_at(const std::string& pdf_path, int page, double x, double y) {
     std::string p = std::to_string(page);
     std::string command = "pdftoppm -r 144 -f " + p + " -l " + p + " -x " + std::to_string(px) +
                           " -y " + std::to_string(py) + " -W 1 -H 1 " + quoted(pdf_path);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("pdftoppm failed");
-    std::string data;
-    char buffer[256];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) data.append(buffer, n);
-    pclose(pipe);
+    const CommandResult drawn = run_command(command, test_support::Stderr::left_out);
+    const std::string& data = drawn.output;
     // Binary PPM: "P6\n1 1\n255\n" and three bytes.
     if (data.size() < 3 || data.compare(0, 2, "P6") != 0) {
         throw std::runtime_error("pdftoppm gave no image");

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_program.h"
+
 namespace orvelin::reports::testing {
 
 // Output and exit status of a shell command (stderr joined to stdout).
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-CommandResult run_command(const std::string& command);
+using CommandResult = test_support::ProgramRun;
+using test_support::run_command;
 
 // One word as `pdftotext -bbox` reports it: top-left origin, y growing downwards.
 struct Word {

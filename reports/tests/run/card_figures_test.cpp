@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,8 @@ SheetTable class_of(int score, int others) {
     return t;
 }
 
-TEST(CardFigures, ClassFiguresScoreAndRank) {
+// Three readers, one record without a reader, one with a date that does not exist.
+SheetTable mixed_class() {
     SheetTable t = veriler();
     add(t, std::string("Ali"), std::string("02.03.2026"));
     add(t, std::string("Can"));
@@ -64,7 +67,47 @@ TEST(CardFigures, ClassFiguresScoreAndRank) {
     add(t, std::string("Ali"), std::string("10.01.2026"));
     add(t, std::string("Can"));
     add(t, store::Missing{});
+    return t;
+}
 
+// What a card prints of its student beside the class: the score, the rank among how many
+// students, the class's highest score, the top of the bar chart and these figures' texts.
+struct PrintedFigures {
+    int score = 0, rank = 0, students = 0;
+    std::optional<int> most;
+    double bar_top = 0;
+    std::string score_text, table_average, bar_average, most_text;
+    bool operator==(const PrintedFigures&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const PrintedFigures& f) {
+        return out << "score " << f.score << ", rank " << f.rank << " of " << f.students
+                   << ", most " << (f.most ? std::to_string(*f.most) : "none") << ", bar top "
+                   << f.bar_top << ", texts " << f.score_text << " / " << f.table_average << " / "
+                   << f.bar_average << " / " << f.most_text;
+    }
+};
+
+PrintedFigures printed(const KarneVerileri& k) {
+    return {k.senin_skor,    k.sira,         k.toplam_ogr_sayisi,      k.en_cok,
+            k.max_val,       k.skor_metni(), k.ortalama_tablo_metni(), k.ortalama_bar_metni(),
+            k.en_cok_metni()};
+}
+
+TEST(CardFigures, PrintedFiguresOfAClass) {
+    const struct {
+        const char* what;
+        SheetTable table;
+        PrintedFigures expected;
+    } cases[] = {
+        {"three readers", mixed_class(), {3, 1, 3, 3, 3, "3", "2.0", "2.0", "3"}},
+        {"nobody has records", veriler(), {0, 0, 0, std::nullopt, 1, "0", "0.0", "0.0", "0"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(printed(compute_card_figures(c.table, "Ali", "100", kNow)), c.expected) << c.what;
+    }
+}
+
+TEST(CardFigures, ReadersInOrderAndMonths) {
+    const SheetTable t = mixed_class();
     KarneVerileri k = compute_card_figures(t, "Ali", "100", kNow);
     EXPECT_EQ(k.ogrenci_adi, "Ali");
     ASSERT_EQ(k.tum_okumalar.size(), 3u);
@@ -72,15 +115,6 @@ TEST(CardFigures, ClassFiguresScoreAndRank) {
     EXPECT_EQ(k.tum_okumalar[0].count, 3);
     EXPECT_EQ(k.tum_okumalar[1].count, 2);
     EXPECT_EQ(k.tum_okumalar[2].count, 1);
-    EXPECT_EQ(k.senin_skor, 3);
-    EXPECT_EQ(k.sira, 1);
-    EXPECT_EQ(k.toplam_ogr_sayisi, 3);
-    EXPECT_EQ(k.en_cok, 3);
-    EXPECT_EQ(k.max_val, 3);
-    EXPECT_EQ(k.skor_metni(), "3");
-    EXPECT_EQ(k.ortalama_tablo_metni(), "2.0");
-    EXPECT_EQ(k.ortalama_bar_metni(), "2.0");
-    EXPECT_EQ(k.en_cok_metni(), "3");
     // The record with the unreadable date counts in the score but not in the months.
     std::array<int, 12> months{};
     months[9] = 1;   // January 2026
@@ -289,14 +323,6 @@ TEST(CardFigures, NobodyHasRecords) {
     KarneVerileri k = compute_card_figures(veriler(), "Ali", "100", kNow);
     EXPECT_TRUE(k.tum_okumalar.empty());
     EXPECT_FALSE(k.sinif_ort.has_value());
-    EXPECT_FALSE(k.en_cok.has_value());
-    EXPECT_EQ(k.max_val, 1);
-    EXPECT_EQ(k.senin_skor, 0);
-    EXPECT_EQ(k.sira, 0);
-    EXPECT_EQ(k.toplam_ogr_sayisi, 0);
-    EXPECT_EQ(k.ortalama_tablo_metni(), "0.0");
-    EXPECT_EQ(k.ortalama_bar_metni(), "0.0");
-    EXPECT_EQ(k.en_cok_metni(), "0");
     ASSERT_TRUE(k.not_var);
     EXPECT_EQ(k.kisi_basi_hedef, 1);
     EXPECT_EQ(k.not_cumlesi(), "Yıl sonu hedefimiz: 1 kitap. Senin okuduğun: 0 kitap.");

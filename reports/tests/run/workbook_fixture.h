@@ -19,6 +19,7 @@
 #include "store/paths.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/run_program.h"
 #include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {
@@ -51,19 +52,7 @@ class WorkdirTest : public test_support::WorkDirTest {
 
     // Runs a Python program with the workbook path as its argument; returns its output.
     static std::string python(const std::string& program) {
-        std::filesystem::path script = "check.py";
-        {
-            std::ofstream out(script);
-            out << program;
-        }
-        std::string command =
-            std::string(ORVELIN_PYTHON) + " " + script.string() + " " + store::file_path + " 2>&1";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-        std::string output;
-        char buffer[4096];
-        while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
-        std::filesystem::remove(script);
-        return output;
+        return test_support::run_python(program, {store::file_path}).output;
     }
 };
 

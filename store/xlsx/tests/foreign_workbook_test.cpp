@@ -253,7 +253,7 @@ TEST(SpreadsheetProgramWorkbook, SurvivesInPlaceEditAndReplaceSheet) {
 TEST(OpenpyxlWorkbook, SurvivesInPlaceEditAndReplaceSheet) {
     TempDir dir;
     const auto path = dir / "book.xlsx";
-    const auto made = test::run_python("make_openpyxl_book.py", {path.string()});
+    const auto made = test::run_script("make_openpyxl_book.py", {path.string()});
     ASSERT_EQ(made.status, 0) << made.output;
     const SheetTable before = read_sheet_table(path, "veriler");
     ASSERT_EQ(before.size(), 2u);

@@ -26,10 +26,10 @@ TEST(LibreOfficeWorkbook, ReplacingSheetsLeavesTheWholePackageConsistent) {
         veriler.set_protection(true);
         book.save(ours);
     }
-    const auto resave = test::run_python("libreoffice_resave.py", {ours.string(), path.string()});
+    const auto resave = test::run_script("libreoffice_resave.py", {ours.string(), path.string()});
     if (resave.status == 77) GTEST_SKIP() << "LibreOffice is not installed";
     ASSERT_EQ(resave.status, 0) << resave.output;
-    ASSERT_EQ(test::run_python("check_package.py", {path.string()}).output, "OK\n");
+    ASSERT_EQ(test::run_script("check_package.py", {path.string()}).output, "OK\n");
 
     SheetTable table;
     table.columns = {"kitaplar", "okuyanlar", "tarih"};
@@ -38,7 +38,7 @@ TEST(LibreOfficeWorkbook, ReplacingSheetsLeavesTheWholePackageConsistent) {
     table.records = {{std::string("Ali"), 1.0}};
     replace_sheet(path, "ogrenci_denetim", table);
 
-    EXPECT_EQ(test::run_python("check_package.py", {path.string()}).output, "OK\n");
+    EXPECT_EQ(test::run_script("check_package.py", {path.string()}).output, "OK\n");
     EXPECT_EQ(test::openpyxl_checks(path,
                                     "wb = load_workbook(sys.argv[1])\n"
                                     "assert wb.sheetnames[2] == 'veriler', wb.sheetnames\n"

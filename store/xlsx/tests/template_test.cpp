@@ -31,7 +31,7 @@ TEST(Template, OpenpyxlSeesEverySheetAsPromised) {
     const auto path = dir / "Orvelin.xlsx";
     test::write_bytes(path, build_template("1234"));
     const auto result =
-        test::run_python("check_template.py", {path.string(), legacy_password_hash("1234")});
+        test::run_script("check_template.py", {path.string(), legacy_password_hash("1234")});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output, "OK\n");
 }

@@ -1,32 +1,11 @@
 #include "store/xlsx/tests/test_support.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zip.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace orvelin::store::test {
-
-TempDir::TempDir() {
-    std::random_device rd;
-    const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0;; ++attempt) {
-        path_ = base / ("orvelin-xlsx-" + std::to_string(rd()) + std::to_string(attempt));
-        if (std::filesystem::create_directory(path_)) break;
-    }
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-}
 
 std::string read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,49 +71,18 @@ std::string workbook_rels(const std::vector<std::pair<std::string, std::string>>
     return xml + "</Relationships>";
 }
 
-ScriptResult run_python(const std::string& script, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {ORVELIN_PYTHON};
-    if (script.rfind("-c", 0) == 0) {
-        argv.push_back("-c");
-        argv.push_back(script.substr(2));
-    } else {
-        argv.push_back(std::string(XLSX_TEST_SCRIPTS) + "/" + script);
-    }
-    argv.insert(argv.end(), args.begin(), args.end());
-    int pipe_fds[2];
-    ScriptResult result;
-    if (::pipe(pipe_fds) != 0) return result;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipe_fds[1], 1);
-        ::dup2(pipe_fds[1], 2);
-        ::close(pipe_fds[0]);
-        ::close(pipe_fds[1]);
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
-    }
-    ::close(pipe_fds[1]);
-    std::array<char, 4096> buffer;
-    ssize_t n = 0;
-    while ((n = ::read(pipe_fds[0], buffer.data(), buffer.size())) > 0)
-        result.output.append(buffer.data(), static_cast<std::size_t>(n));
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+test_support::ProgramRun run_script(const std::string& name, const std::vector<std::string>& args) {
+    return test_support::run_python_script(std::filesystem::path(XLSX_TEST_SCRIPTS) / name, args);
 }
 
 std::string openpyxl_checks(const std::filesystem::path& path, const std::string& checks,
                             const std::vector<std::string>& more_args) {
     std::vector<std::string> args = {path.string()};
     args.insert(args.end(), more_args.begin(), more_args.end());
-    return run_python("-cimport sys, datetime, json\nfrom openpyxl import load_workbook\n" +
-                          checks + "print('OK')\n",
-                      args)
+    return test_support::run_python(
+               "import sys, datetime, json\nfrom openpyxl import load_workbook\n" + checks +
+                   "print('OK')\n",
+               args)
         .output;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Shared helpers of the xlsx tests: a fresh folder per test, file bytes, zip entries, and
-// running the openpyxl check scripts.
+// Shared helpers of the xlsx tests: file bytes, zip entries, and the openpyxl check scripts.
 
 #include <gtest/gtest.h>
 
@@ -10,19 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
+
 namespace orvelin::store::test {
 
-// A fresh temporary folder, removed at the end of the test.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
+using TempDir = TempFolder;
 
 std::string read_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);
@@ -40,13 +33,8 @@ void write_zip(const std::filesystem::path& path,
 // "sharedStrings") and the target ("worksheets/sheet1.xml").
 std::string workbook_rels(const std::vector<std::pair<std::string, std::string>>& relationships);
 
-struct ScriptResult {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-// Runs /usr/bin/python3 on a script of this folder (or on inline code when `script` starts
-// with "-c").
-ScriptResult run_python(const std::string& script, const std::vector<std::string>& args);
+// Runs Python on the script `name` of this folder.
+test_support::ProgramRun run_script(const std::string& name, const std::vector<std::string>& args);
 // Runs `checks` on the workbook at `path` with openpyxl: Python with sys, datetime, json and
 // load_workbook at hand, the path in sys.argv[1] and `more_args` after it. Returns what the run
 // printed, "OK\n" once every check has passed.

@@ -74,8 +74,8 @@ TEST(TextCells, ReadBackExactlyByUsAndByOpenpyxl) {
     Workbook book = Workbook::load(path);
     EXPECT_EQ(book.sheet("kitaplar_listesi").cell(2, 2), Cell(std::string("=1+1")));
 
-    const auto result = test::run_python(
-        "-cimport sys, json\n"
+    const auto result = test_support::run_python(
+        "import sys, json\n"
         "from openpyxl import load_workbook\n"
         "wb = load_workbook(sys.argv[1])\n"
         "out = {}\n"

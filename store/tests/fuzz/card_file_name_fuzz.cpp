@@ -13,7 +13,7 @@
 
 #include "store/card_file_name.h"
 #include "store/paths.h"
-#include "tests/fuzz/scratch_folder.h"
+#include "store/tests/fuzz/scratch_folder.h"
 
 namespace {
 

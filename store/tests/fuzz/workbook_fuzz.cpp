@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "store/template.h"
+#include "store/tests/fuzz/namespace_check.h"
+#include "store/tests/fuzz/scratch_folder.h"
 #include "store/workbook.h"
 #include "store/xlsx/tests/cells_as_table.h"
 #include "store/xlsx/zip_package.h"
-#include "tests/fuzz/namespace_check.h"
-#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvelin {
 namespace {
@@ -24,15 +25,6 @@ fs::path utf8(const char* text) { return fs::path(reinterpret_cast<const char8_t
 
 class FileIoWindows : public testing::Test {
   protected:
-    FileIoWindows() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / utf8("orvelin-dosya-çğış") / std::to_string(rd());
-        fs::create_directories(dir_);
-    }
-    ~FileIoWindows() override {
-        std::error_code ec;
-        fs::remove_all(dir_.parent_path(), ec);
-    }
     static std::string read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream out;
@@ -48,7 +40,8 @@ class FileIoWindows : public testing::Test {
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir_;
+    test_support::TempFolder folder_{utf8("orvelin-dosya-çğış-")};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(FileIoWindows, AFileIsReplacedInOneStepAndANewOneNeverReplacesOne) {

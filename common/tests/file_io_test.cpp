@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "tests/support/immutable.h"
+#include "tests/support/temp_folder.h"
 
 namespace orvelin {
 namespace {
@@ -28,15 +29,6 @@ namespace fs = std::filesystem;
 
 class FileIo : public testing::Test {
   protected:
-    FileIo() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("orvelin-file-io-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    ~FileIo() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     static std::string read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream out;
@@ -52,7 +44,8 @@ class FileIo : public testing::Test {
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir_;
+    test_support::TempFolder folder_{"orvelin-file-io-"};
+    const fs::path dir_ = folder_.path();
 };
 
 // What the writer must do with each thing it may find at the target's place.

@@ -1,0 +1,11 @@
+// Tests of code that runs in Qt's event loop (the mailing): one QCoreApplication for the run.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -2,7 +2,6 @@
 
 #include <QHostInfo>
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 
 #include "mail/address_list.h"
@@ -20,10 +19,16 @@ struct Extensions {
     std::vector<std::string> auth;
 };
 
+// ASCII letters only: the C library's toupper follows the process locale, which Qt sets from
+// the system, and a Turkish one would turn "i" into a letter outside ASCII.
 std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+bool ascii_alnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 Extensions parse_extensions(const SmtpReply& reply) {
@@ -46,7 +51,7 @@ Extensions parse_extensions(const SmtpReply& reply) {
 bool is_domain_name(const std::string& name) {
     return !name.empty() && name.find('.') != std::string::npos && name.front() != '.' &&
            name.back() != '.' && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-               return std::isalnum(c) || c == '-' || c == '.';
+               return ascii_alnum(c) || c == '-' || c == '.';
            });
 }
 

@@ -1,6 +1,5 @@
 #include "mail/delivery_log.h"
 
-#include <QCryptographicHash>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -139,13 +138,6 @@ void DeliveryLog::settle() {
     if (!unsettled_) return;
     write_file_atomically(path_, text_, Flush::to_disk);
     unsettled_ = false;
-}
-
-std::string sha256_hex(std::string_view bytes) {
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                 QCryptographicHash::Sha256);
-    return digest.toHex().toStdString();
 }
 
 }  // namespace orvelin::mail

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "mail/sha256.h"
+
 namespace orvelin::mail {
 
 inline constexpr const char* delivery_log_path = "Ciktilar/gonderim_kaydi.csv";
@@ -46,8 +48,5 @@ class DeliveryLog {
     std::set<std::string> keys_;
     bool unsettled_ = false;
 };
-
-// The SHA-256 of `bytes` in lower-case hex.
-std::string sha256_hex(std::string_view bytes);
 
 }  // namespace orvelin::mail

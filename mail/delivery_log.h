@@ -33,20 +33,15 @@ class DeliveryLog {
     bool holds(const std::string& addresses, const std::string& card_file,
                const std::string& sha256) const;
 
-    // Adds one line and writes the whole log again, all or nothing, handed to the system at
-    // once: a line survives the program's end at any moment. Waiting for the disk after every
-    // message made the log cost 9-16 ms a message here (two flushes each), so that wait comes
-    // once, from settle(). Throws on failure (the text names the file).
+    // Appends one line for a message the server accepted and waits until it is on the disk,
+    // so that the line survives the program's or the machine's end at any later moment. A
+    // missing log is made with its header. Throws on failure (the text names the file).
     void append(const Delivery& delivery);
-    // Writes the log once more, flushed to the disk, when lines were added since the last
-    // time: at the end of a run, whatever its outcome. Throws on failure.
-    void settle();
 
   private:
     std::filesystem::path path_;
-    std::string text_;
     std::set<std::string> keys_;
-    bool unsettled_ = false;
+    bool ends_mid_line_ = false;  // the file's last line lacks its end (cut short)
 };
 
 }  // namespace orvelin::mail

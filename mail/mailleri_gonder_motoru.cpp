@@ -110,17 +110,6 @@ std::string send_plan(Run& run, const SessionOpener& open, const JobContext& job
     return {};
 }
 
-// The log on the disk at the end of a run; a failure here joins the run's own.
-void settle_log(Run& run, std::string& failure) {
-    try {
-        run.log.settle();
-    } catch (const std::exception& e) {
-        const std::string text = std::string("Gönderim kaydı diske yazılamadı: ") + e.what();
-        failure = failure.empty() ? count_text(run.sent, run.plan.mails.size()) + " " + text
-                                  : failure + "\n\n" + text;
-    }
-}
-
 // Returns the failure text, "" when every message went, or nothing when the teacher chose not
 // to send.
 std::optional<std::string> send_all(Window& w, const SessionOpener& open) {
@@ -136,17 +125,8 @@ std::optional<std::string> send_all(Window& w, const SessionOpener& open) {
     std::string failure;
     w.mailing_started(total);
     try {
-        run_beside_event_loop(
-            [&](const JobContext& job) {
-                try {
-                    failure = send_plan(run, open, job);
-                } catch (...) {
-                    settle_log(run, failure);
-                    throw;
-                }
-                settle_log(run, failure);
-            },
-            [&] { w.mailing_progress(run.sent, total); });
+        run_beside_event_loop([&](const JobContext& job) { failure = send_plan(run, open, job); },
+                              [&] { w.mailing_progress(run.sent, total); });
     } catch (...) {
         w.mailing_ended();
         throw;

@@ -374,6 +374,10 @@ TEST_F(DeliveryLogTest, UnreadableOrUnwritableLogStopsTheMailing) {
             errno = ENOSPC;
             return -1;
         }
+        int sync_data(int) override {
+            errno = ENOSPC;
+            return -1;
+        }
     } full_disk;
     set_file_system_calls_for_testing(&full_disk);
     full_disk.writes = true;
@@ -389,20 +393,54 @@ TEST_F(DeliveryLogTest, UnreadableOrUnwritableLogStopsTheMailing) {
         << boxes().back();
     EXPECT_FALSE(std::filesystem::exists(delivery_log_path));
 
-    // Every line is handed to the system after its message; the flush to the disk at the end
-    // of the run fails: the teacher hears of it, and the lines are there for the next press.
+    // Every line waits for the disk after its message: a flush that fails stops the run there.
     full_disk.writes = false;
     set_file_system_calls_for_testing(&full_disk);
     press({0});
     set_file_system_calls_for_testing(nullptr);
-    EXPECT_EQ(log_.messages.size(), 3u);
-    EXPECT_EQ(boxes().back().rfind("error [Hata] 3 / 3 karne gönderildi. Gönderim kaydı diske "
-                                   "yazılamadı: ",
+    EXPECT_EQ(log_.messages.size(), 1u);
+    EXPECT_EQ(boxes().back().rfind("error [Hata] 1 / 3 karne gönderildi. Ayşe (ayse@example.org) "
+                                   "velisine gönderildi, ama gönderim kaydı yazılamadığı için ",
                                    0),
               0u)
         << boxes().back();
+}
+
+// A line cut short by a crash mid-write (an open quote, no line end) is left aside: the lines
+// before it still count, the next line starts on a line of its own, and the press after that
+// reads every line again.
+TEST_F(DeliveryLogTest, ALastLineCutShortIsLeftAsideAndBreaksNothing) {
+    log_.refuse_send = 2;
+    run();  // Ayşe's line
+    const std::string before = log_text();
+    {
+        std::ofstream out(delivery_log_path, std::ios::binary | std::ios::app);
+        out << "2026-01-05 10:30:07,'=Bora,\"bora@example.org, \"\"Veli";
+    }
+    press({0, 0});  // "Kalanlara Gönder", then "Gönder"
+    EXPECT_EQ(w_.boxes.at(0).text,
+              "Bu karneler 1 veliye zaten gönderildi. Yalnızca kalan 2 veliye mi gönderilsin?");
+    EXPECT_EQ(log_.messages.size(), 2u);  // =Bora and Cem
+    EXPECT_EQ(boxes().back(), bitti()[0]);
+    const std::string after = log_text();
+    ASSERT_EQ(after.rfind(before, 0), 0u);
+    EXPECT_EQ(after.substr(before.size())
+                  .rfind("2026-01-05 10:30:07,'=Bora,\"bora@example.org, "
+                         "\"\"Veli\r\n2026-01-05 10:30:07,'=Bora,",
+                         0),
+              0u)
+        << after;
+
+    // Also a line that looks whole but lacks its end: everyone else has the card by now.
+    {
+        std::ofstream out(delivery_log_path, std::ios::binary | std::ios::app);
+        out << "2026-01-05 10:30:07,Ayşe,ayse@example.org,Ayşe_Karne.pdf," +
+                   sha256_hex("%PDF-ayse") + ",250";
+    }
     press({});
-    EXPECT_EQ(w_.boxes.at(0).title, "Daha Önce Gönderilenler");
+    EXPECT_EQ(w_.boxes.size(), 1u);
+    EXPECT_EQ(w_.choice_buttons.at(0), (std::vector<std::string>{"Hepsine Gönder", "Vazgeç"}));
+    EXPECT_TRUE(log_.events.empty());
 }
 
 }  // namespace

@@ -78,35 +78,48 @@ std::string checked_address(const std::string& address) {
     return address;
 }
 
-// The message with CR LF line ends everywhere (a bare CR or LF would let a line pass for the
-// end of the data at some servers), ending with CR LF.
-std::string with_crlf(std::string_view message) {
-    std::string out;
-    out.reserve(message.size() + 2);
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const char c = message[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
-    return out;
-}
+// The message as it goes after DATA: CR LF line ends everywhere (a bare CR or LF would let a
+// line pass for the end of the data at some servers), a dot doubled at the start of every line,
+// then the closing dot line. Copied a line at a time: the card's base64 makes a message of
+// tens of kilobytes, sent once per parent.
+struct DataLines {
+    std::string wire;
+    std::size_t size = 0;  // of the message with CR LF line ends, before the dots are doubled
+};
 
-// A dot doubled at the start of every line, then the closing dot line.
-std::string dot_stuffed(const std::string& crlf_message) {
-    std::string out;
-    out.reserve(crlf_message.size() + crlf_message.size() / 64 + 3);
-    bool line_start = true;
-    for (const char c : crlf_message) {
-        if (line_start && c == '.') out += '.';
-        out += c;
-        line_start = c == '\n';
+DataLines data_lines(std::string_view message) {
+    DataLines out;
+    out.wire.reserve(message.size() + message.size() / 32 + 8);
+    std::size_t doubled = 0;
+    const auto add_line = [&](std::string_view line) {
+        if (!line.empty() && line.front() == '.') {
+            out.wire += '.';
+            ++doubled;
+        }
+        out.wire.append(line);
+        out.wire += "\r\n";
+    };
+    while (!message.empty()) {
+        const std::size_t lf = message.find('\n');
+        std::string_view piece = message.substr(0, lf);
+        if (lf != std::string_view::npos && !piece.empty() && piece.back() == '\r')
+            piece.remove_suffix(1);  // CR LF ends one line
+        // A CR that is not part of CR LF ends a line of its own.
+        for (std::size_t cr; (cr = piece.find('\r')) != std::string_view::npos;) {
+            add_line(piece.substr(0, cr));
+            piece.remove_prefix(cr + 1);
+        }
+        if (lf == std::string_view::npos) {
+            if (!piece.empty()) add_line(piece);
+            break;
+        }
+        add_line(piece);
+        message.remove_prefix(lf + 1);
     }
-    return out + ".\r\n";
+    if (out.wire.empty()) out.wire = "\r\n";
+    out.size = out.wire.size() - doubled;
+    out.wire += ".\r\n";
+    return out;
 }
 
 class QtSmtpSession final : public SmtpSession {
@@ -137,9 +150,9 @@ class QtSmtpSession final : public SmtpSession {
             recipients.push_back(checked_address(entry.address));
         if (recipients.empty()) throw MailError("Alıcı adresi yok.");
 
-        const std::string crlf_message = with_crlf(message);
+        const DataLines data = data_lines(message);
         std::string mail = "MAIL FROM:<" + from + ">";
-        if (extensions_.size) mail += " SIZE=" + std::to_string(crlf_message.size());
+        if (extensions_.size) mail += " SIZE=" + std::to_string(data.size);
         connection_.send_line(mail);
         expect(connection_.read_reply(), 250, "Gönderen adresi reddedildi: ");
 
@@ -158,7 +171,7 @@ class QtSmtpSession final : public SmtpSession {
 
         connection_.send_line("DATA");
         expect(connection_.read_reply(), 354, "Sunucu iletiyi kabul etmedi: ");
-        connection_.send_raw(dot_stuffed(crlf_message));
+        connection_.send_raw(data.wire);
         const SmtpReply accepted_reply = connection_.read_reply();
         expect(accepted_reply, 250, "Sunucu iletiyi kabul etmedi: ");
         failed_ = false;

@@ -10,9 +10,13 @@
 // the summary (answered "Gönder" at once), the worker thread and the delivery log.
 //
 // BM_delivery_log_append: what the delivery log adds to one message: a line appended to a log
-// that already holds one class's first run (30 lines) or several years of runs (1000 lines) and
-// flushed to the disk, as after every accepted message. The CPU column is this thread's work;
-// the time column includes the wait for the disk.
+// that already holds one class's first run (30 lines) or several years of runs (1000 lines).
+// The line's flush to the disk runs beside the next message: the second argument is the time
+// that message's exchange with the server takes (left out of the figure; 10 ms, half of what
+// one message takes against the local test server), 0 for lines with nothing between them,
+// where every append waits for the flush of the line before. The time column is the wall time
+// an append adds, the wait for that flush included; the CPU column is this thread's work and
+// cpu_all_ms the whole process's (the flushing thread too).
 // ORVELIN_BENCH_PEERS names the peer folder (default: ../shared/bench-peers beside the repo).
 
 #include <benchmark/benchmark.h>
@@ -29,6 +33,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "bench/peers.h"
 #include "mail/delivery_log.h"
@@ -200,12 +205,31 @@ void BM_delivery_log_append(benchmark::State& state) {
         for (int64_t i = 1; i < state.range(0); ++i) out << one;
     }
     orvelin::mail::DeliveryLog log = orvelin::mail::DeliveryLog::load(log_path);
-    for (auto _ : state) log.append(line);
+    const auto exchange = std::chrono::milliseconds(state.range(1));
+    const double c0 = process_cpu_ms();
+    for (auto _ : state) {
+        log.append(line);
+        if (exchange.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(exchange);  // the next message goes meanwhile
+            state.ResumeTiming();
+        }
+    }
+    log.wait_for_disk();
     state.counters["lines"] = static_cast<double>(state.range(0));
+    if (state.iterations() > 0)
+        state.counters["cpu_all_ms"] =
+            (process_cpu_ms() - c0) / static_cast<double>(state.iterations());
 }
+// With a message between appends: the paused time does not count towards a minimum time.
 BENCHMARK(BM_delivery_log_append)
-    ->Arg(30)
-    ->Arg(1000)
+    ->Args({30, 10})
+    ->Args({1000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->UseRealTime();
+BENCHMARK(BM_delivery_log_append)
+    ->Args({30, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->UseRealTime();

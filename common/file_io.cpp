@@ -435,7 +435,34 @@ void write_new_file(const fs::path& target, std::string_view bytes) {
     write_whole(target, bytes, false, Flush::to_disk);
 }
 
-void append_to_file(const fs::path& target, std::string_view bytes, std::string_view header) {
+namespace {
+
+// Opens an existing file for adding to its end, refusing a folder and (without blocking) a
+// named pipe, and on Windows a file that another program holds open.
+int open_to_append(const fs::path& target) {
+#ifdef _WIN32
+    const int fd = _wopen(target.c_str(), _O_WRONLY | _O_APPEND | binary_flag);
+#else
+    // Non-blocking, so that a named pipe without a reader fails at once instead of waiting.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | binary_flag);
+#endif
+    if (fd >= 0) return fd;
+    const int err = errno;
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
+        refuse("bir klasör, dosya değil", target, FailureCause::is_a_folder);
+#ifdef _WIN32
+    if (held_open_elsewhere(target)) refuse_held_open(target);
+#else
+    if (err == ENXIO) refuse("düzenli bir dosya değil", target, FailureCause::other);
+#endif
+    fail("Dosya kaydedilemedi", target, err);
+}
+
+}  // namespace
+
+void append_to_file(const fs::path& target, std::string_view bytes, std::string_view header,
+                    Flush flush) {
     ignore_file_size_signal();
     if (bytes.empty()) return;
     std::error_code ec;
@@ -451,23 +478,7 @@ void append_to_file(const fs::path& target, std::string_view bytes, std::string_
             if (!fs::exists(fs::symlink_status(target, ec))) throw;
         }
     }
-#ifdef _WIN32
-    TempFile file{_wopen(target.c_str(), _O_WRONLY | _O_APPEND | binary_flag), {}};
-#else
-    // Non-blocking, so that a named pipe without a reader fails at once instead of waiting.
-    TempFile file{::open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | binary_flag), {}};
-#endif
-    if (file.fd < 0) {
-        const int err = errno;
-        if (fs::is_directory(target, ec))
-            refuse("bir klasör, dosya değil", target, FailureCause::is_a_folder);
-#ifdef _WIN32
-        if (held_open_elsewhere(target)) refuse_held_open(target);
-#else
-        if (err == ENXIO) refuse("düzenli bir dosya değil", target, FailureCause::other);
-#endif
-        fail("Dosya kaydedilemedi", target, err);
-    }
+    TempFile file{open_to_append(target), {}};
 #ifdef _WIN32
     struct _stat64 st;
     const bool stat_ok = _fstat64(file.fd, &st) == 0;
@@ -495,6 +506,13 @@ void append_to_file(const fs::path& target, std::string_view bytes, std::string_
 #endif
         fail("Dosya kaydedilemedi", target, err);
     }
+    if (flush == Flush::to_disk && calls->sync_data(file.fd) != 0)
+        fail("Dosya kaydedilemedi", target, errno);
+    file.close(target);
+}
+
+void sync_file(const fs::path& target) {
+    TempFile file{open_to_append(target), {}};
     if (calls->sync_data(file.fd) != 0) fail("Dosya kaydedilemedi", target, errno);
     file.close(target);
 }

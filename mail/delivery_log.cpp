@@ -124,6 +124,7 @@ bool DeliveryLog::holds(const std::string& addresses, const std::string& card_fi
 }
 
 void DeliveryLog::append(const Delivery& d) {
+    wait_for_disk();  // the line before is on the disk, or its failure stops the mailing here
     std::string line;
     // A last line cut short keeps to itself; the new line starts on a line of its own.
     if (ends_mid_line_) line = "\r\n";
@@ -131,9 +132,15 @@ void DeliveryLog::append(const Delivery& d) {
             csv_field(d.card_file) + ',' + d.sha256 + ',' + std::to_string(d.reply_code) + "\r\n";
     std::string first_lines(bom);
     first_lines += header;
-    append_to_file(path_, line, first_lines);
+    append_to_file(path_, line, first_lines, Flush::none);
     ends_mid_line_ = false;
     keys_.insert(key_of(d.addresses, d.card_file, d.sha256));
+    if (!flush_) flush_ = std::make_unique<BackgroundFlush>(path_);
+    flush_->start();
+}
+
+void DeliveryLog::wait_for_disk() {
+    if (flush_) flush_->wait();
 }
 
 }  // namespace orvelin::mail

@@ -243,8 +243,9 @@ TEST_F(FileIo, ReadingRefusesWhatIsNotARegularFileWithoutBlocking) {
 }
 
 // Appending: a missing or empty file gets the header first, an existing one only the bytes,
-// each append waits for the disk; odd targets are refused unchanged, and a write that fails
-// part-way leaves the file as it was, not with half a line.
+// each append waits for the disk unless told to leave that to a later sync_file; odd targets
+// are refused unchanged, and a write that fails part-way leaves the file as it was, not with
+// half a line.
 TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
     CountingCalls calls;
     set_file_system_calls_for_testing(&calls);
@@ -253,10 +254,16 @@ TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
     append_to_file(log, "b\n", "H\n");
     put(dir_ / "empty.csv", "");
     append_to_file(dir_ / "empty.csv", "a\n", "H\n");
-    set_file_system_calls_for_testing(nullptr);
-    EXPECT_EQ(read(log), "H\na\nb\n");
-    EXPECT_EQ(read(dir_ / "empty.csv"), "H\na\n");
     EXPECT_GE(calls.syncs, 3);
+    // Or written at once and flushed later.
+    calls.syncs = 0;
+    append_to_file(log, "c\n", "H\n", Flush::none);
+    EXPECT_EQ(calls.syncs, 0);
+    EXPECT_EQ(read(log), "H\na\nb\nc\n");
+    sync_file(log);
+    EXPECT_EQ(calls.syncs, 1);
+    set_file_system_calls_for_testing(nullptr);
+    EXPECT_EQ(read(dir_ / "empty.csv"), "H\na\n");
 
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
     fs::create_directory(dir_ / "folder");
@@ -267,6 +274,7 @@ TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(odd), std::string::npos) << e.what();
         }
+        EXPECT_THROW(sync_file(dir_ / odd), FileError) << odd;
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
 
@@ -281,7 +289,7 @@ TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
     set_file_system_calls_for_testing(&full);
     EXPECT_THROW(append_to_file(log, "a long line\n", "H\n"), FileError);
     set_file_system_calls_for_testing(nullptr);
-    EXPECT_EQ(read(log), "H\na\nb\n");
+    EXPECT_EQ(read(log), "H\na\nb\nc\n");
 }
 
 TEST(SystemErrorText, CommonCausesInTurkishTheRestKeepTheSystemText) {

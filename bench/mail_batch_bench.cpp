@@ -10,9 +10,13 @@
 // the summary (answered "Gönder" at once), the worker thread and the delivery log.
 //
 // BM_delivery_log_append: what the delivery log adds to one message: a line appended to a log
-// that already holds one class's first run (30 lines) or several years of runs (1000 lines),
-// written whole and put in place, as after every accepted message. settle_ms: the one flush
-// to the disk at the end of a run.
+// that already holds one class's first run (30 lines) or several years of runs (1000 lines).
+// The line's flush to the disk runs beside the next message: the second argument is the time
+// that message's exchange with the server takes (left out of the figure; 10 ms, half of what
+// one message takes against the local test server), 0 for lines with nothing between them,
+// where every append waits for the flush of the line before. The time column is the wall time
+// an append adds, the wait for that flush included; the CPU column is this thread's work and
+// cpu_all_ms the whole process's (the flushing thread too).
 // ORVELIN_BENCH_PEERS names the peer folder (default: ../shared/bench-peers beside the repo).
 
 #include <benchmark/benchmark.h>
@@ -29,6 +33,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "bench/peers.h"
 #include "mail/delivery_log.h"
@@ -182,31 +187,49 @@ void BM_delivery_log_append(benchmark::State& state) {
     static MailClass folder;  // a working folder on the same disk as a real one
     const fs::path log_path =
         folder.dir / ("gonderim_kaydi_bench_" + std::to_string(state.range(0)) + ".csv");
-    fs::remove(log_path);
-    orvelin::mail::DeliveryLog log = orvelin::mail::DeliveryLog::load(log_path);
-    orvelin::mail::Delivery line{"2026-01-05 10:30:00",
-                                 "Çağrı Yılmaz",
-                                 "veli12@example.com",
-                                 "Çağrı Yılmaz_Karne.pdf",
-                                 orvelin::mail::sha256_hex("%PDF-1.4 kart"),
-                                 250};
-    for (int64_t i = 0; i < state.range(0); ++i) log.append(line);
-    const orvelin::mail::DeliveryLog before = log;
-    for (auto _ : state) {
-        state.PauseTiming();
-        log = before;  // the same size for every append
-        state.ResumeTiming();
-        log.append(line);
+    const orvelin::mail::Delivery line{"2026-01-05 10:30:00",
+                                       "Çağrı Yılmaz",
+                                       "veli12@example.com",
+                                       "Çağrı Yılmaz_Karne.pdf",
+                                       orvelin::mail::sha256_hex("%PDF-1.4 kart"),
+                                       250};
+    {
+        fs::remove(log_path);
+        orvelin::mail::DeliveryLog first = orvelin::mail::DeliveryLog::load(log_path);
+        first.append(line);
+        // The earlier lines as the log holds them, written at once.
+        std::ifstream in(log_path, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const std::string one = text.substr(text.find("\r\n") + 2);
+        std::ofstream out(log_path, std::ios::binary | std::ios::app);
+        for (int64_t i = 1; i < state.range(0); ++i) out << one;
     }
-    const auto t0 = std::chrono::steady_clock::now();
-    log.settle();
-    state.counters["settle_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    orvelin::mail::DeliveryLog log = orvelin::mail::DeliveryLog::load(log_path);
+    const auto exchange = std::chrono::milliseconds(state.range(1));
+    const double c0 = process_cpu_ms();
+    for (auto _ : state) {
+        log.append(line);
+        if (exchange.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(exchange);  // the next message goes meanwhile
+            state.ResumeTiming();
+        }
+    }
+    log.wait_for_disk();
     state.counters["lines"] = static_cast<double>(state.range(0));
+    if (state.iterations() > 0)
+        state.counters["cpu_all_ms"] =
+            (process_cpu_ms() - c0) / static_cast<double>(state.iterations());
 }
+// With a message between appends: the paused time does not count towards a minimum time.
 BENCHMARK(BM_delivery_log_append)
-    ->Arg(30)
-    ->Arg(1000)
+    ->Args({30, 10})
+    ->Args({1000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->UseRealTime();
+BENCHMARK(BM_delivery_log_append)
+    ->Args({30, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->UseRealTime();

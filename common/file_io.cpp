@@ -262,6 +262,18 @@ void open_temp(TempFile& temp, const fs::path& folder, const fs::path& target, b
     fail("Dosya kaydedilemedi", target, EEXIST);
 }
 
+// Writes all of `bytes` at the descriptor's position: 0, or the errno value of the failure.
+int write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long n = calls->write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 void write_and_sync(TempFile& temp, fs::perms perms, std::string_view bytes, const fs::path& target,
                     Flush flush) {
 #ifndef _WIN32
@@ -269,13 +281,8 @@ void write_and_sync(TempFile& temp, fs::perms perms, std::string_view bytes, con
 #else
     (void)perms;
 #endif
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const long n = calls->write(temp.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail("Dosya kaydedilemedi", target, n < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int err = write_all(temp.fd, bytes); err != 0)
+        fail("Dosya kaydedilemedi", target, err);
     if (flush == Flush::to_disk && calls->sync(temp.fd) != 0)
         fail("Dosya kaydedilemedi", target, errno);
 }
@@ -379,6 +386,7 @@ long FileSystemCalls::write(int fd, const void* data, std::size_t size) {
     return _write(fd, data, chunk);
 }
 int FileSystemCalls::sync(int fd) { return _commit(fd); }
+int FileSystemCalls::sync_data(int fd) { return _commit(fd); }  // FlushFileBuffers
 int FileSystemCalls::replace(const fs::path& from, const fs::path& to) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
@@ -390,6 +398,13 @@ long FileSystemCalls::write(int fd, const void* data, std::size_t size) {
     return static_cast<long>(::write(fd, data, size));
 }
 int FileSystemCalls::sync(int fd) { return ::fsync(fd); }
+int FileSystemCalls::sync_data(int fd) {
+#if defined(__linux__)
+    return ::fdatasync(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
 int FileSystemCalls::replace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str());
 }
@@ -405,6 +420,88 @@ void write_file_atomically(const fs::path& target, std::string_view bytes, Flush
 
 void write_new_file(const fs::path& target, std::string_view bytes) {
     write_whole(target, bytes, false, Flush::to_disk);
+}
+
+namespace {
+
+// Opens an existing file for adding to its end, refusing a folder and (without blocking) a
+// named pipe, and on Windows a file that another program holds open.
+int open_to_append(const fs::path& target) {
+#ifdef _WIN32
+    const int fd = _wopen(target.c_str(), _O_WRONLY | _O_APPEND | binary_flag);
+#else
+    // Non-blocking, so that a named pipe without a reader fails at once instead of waiting.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | binary_flag);
+#endif
+    if (fd >= 0) return fd;
+    const int err = errno;
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
+        refuse("bir klasör, dosya değil", target, FailureCause::is_a_folder);
+#ifdef _WIN32
+    if (held_open_elsewhere(target)) refuse_held_open(target);
+#else
+    if (err == ENXIO) refuse("düzenli bir dosya değil", target, FailureCause::other);
+#endif
+    fail("Dosya kaydedilemedi", target, err);
+}
+
+}  // namespace
+
+void append_to_file(const fs::path& target, std::string_view bytes, std::string_view header,
+                    Flush flush) {
+    ignore_file_size_signal();
+    if (bytes.empty()) return;
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) {
+        std::string whole;
+        whole.reserve(header.size() + bytes.size());
+        whole.append(header).append(bytes);
+        try {
+            write_new_file(target, whole);
+            return;
+        } catch (const FileError&) {
+            // Made by another writer meanwhile: appended to like any existing file.
+            if (!fs::exists(fs::symlink_status(target, ec))) throw;
+        }
+    }
+    TempFile file{open_to_append(target), {}};
+#ifdef _WIN32
+    struct _stat64 st;
+    const bool stat_ok = _fstat64(file.fd, &st) == 0;
+    const bool regular = stat_ok && (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat st;
+    const bool stat_ok = ::fstat(file.fd, &st) == 0;
+    const bool regular = stat_ok && S_ISREG(st.st_mode);
+#endif
+    if (!stat_ok) fail("Dosya kaydedilemedi", target, errno);
+    if (!regular) refuse("düzenli bir dosya değil", target, FailureCause::other);
+
+    std::string header_and_bytes;
+    if (st.st_size == 0 && !header.empty()) {
+        header_and_bytes.reserve(header.size() + bytes.size());
+        header_and_bytes.append(header).append(bytes);
+        bytes = header_and_bytes;
+    }
+    if (const int err = write_all(file.fd, bytes); err != 0) {
+        // Half a line would join the next one: the file goes back to where it ended.
+#ifdef _WIN32
+        _chsize_s(file.fd, st.st_size);
+#else
+        [[maybe_unused]] const int cut = ::ftruncate(file.fd, st.st_size);
+#endif
+        fail("Dosya kaydedilemedi", target, err);
+    }
+    if (flush == Flush::to_disk && calls->sync_data(file.fd) != 0)
+        fail("Dosya kaydedilemedi", target, errno);
+    file.close(target);
+}
+
+void sync_file(const fs::path& target) {
+    TempFile file{open_to_append(target), {}};
+    if (calls->sync_data(file.fd) != 0) fail("Dosya kaydedilemedi", target, errno);
+    file.close(target);
 }
 
 std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max_size) {

@@ -32,6 +32,9 @@ class FileSystemCalls {
     virtual long write(int fd, const void* data, std::size_t size);
     // Flushes a file to the disk: 0, or -1 with errno set.
     virtual int sync(int fd);
+    // Flushes a file's bytes and size to the disk, leaving out times that no reader needs back
+    // (cheaper after an append): 0, or -1 with errno set.
+    virtual int sync_data(int fd);
     // Puts `from` in the place of `to` in one step: 0, or -1 with errno set.
     virtual int replace(const std::filesystem::path& from, const std::filesystem::path& to);
 };
@@ -55,6 +58,21 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 
 // The same for a file that must not exist yet: fails, changing nothing, when `target` exists.
 void write_new_file(const std::filesystem::path& target, std::string_view bytes);
+
+// Adds `bytes` at the end of `target`: for a log that grows by a line at a time, where writing
+// the whole file again for every line would cost more with every line. With Flush::to_disk the
+// call waits until they are on the disk; with Flush::none they are with the system when it
+// returns (a crash of the program loses nothing) and sync_file puts them on the disk later. A
+// missing file is made, all or nothing and flushed, with `header` before the bytes; an empty
+// one gets the header too. Refuses a target that is not a regular file or is read-only, and on
+// Windows one that another program holds open. When the bytes cannot be written the file is
+// cut back to its previous end; an end cut short all the same (the machine lost power
+// mid-write) is for the file's reader to leave aside.
+void append_to_file(const std::filesystem::path& target, std::string_view bytes,
+                    std::string_view header = {}, Flush flush = Flush::to_disk);
+
+// Waits until what was written to `target` is on the disk. Throws FileError as the writes do.
+void sync_file(const std::filesystem::path& target);
 
 // Removes from `folder` the temporary files of saves that ended processes left behind (a
 // killed program); those of running processes stay. Saves do it in their own folder; the

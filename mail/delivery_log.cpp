@@ -1,6 +1,5 @@
 #include "mail/delivery_log.h"
 
-#include <QCryptographicHash>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -23,10 +22,19 @@ std::string spreadsheet_safe(const std::string& value) {
     return value;
 }
 
-// A field of the file: safe for a spreadsheet, quoted when it holds a comma, quote or line break.
+// A value in the form it takes in the file: on one line (every line of the file is one record,
+// so a line cut short can never swallow the next), and safe for a spreadsheet.
+std::string field_form(const std::string& value) {
+    std::string one_line = value;
+    for (char& c : one_line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return spreadsheet_safe(one_line);
+}
+
+// A field of the file, quoted when it holds a comma or a quote.
 std::string csv_field(const std::string& value) {
-    std::string field = spreadsheet_safe(value);
-    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string field = field_form(value);
+    if (field.find_first_of(",\"") == std::string::npos) return field;
     std::string quoted = "\"";
     for (const char c : field) {
         if (c == '"') quoted += '"';
@@ -35,47 +43,42 @@ std::string csv_field(const std::string& value) {
     return quoted + "\"";
 }
 
-// The records of a CSV text (quoted fields may hold commas, quotes and line breaks).
-std::vector<std::vector<std::string>> csv_records(std::string_view text) {
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
+// The fields of one line; nothing when a quote is left open (a line cut short).
+std::vector<std::string> csv_line(std::string_view line) {
+    std::vector<std::string> fields(1);
     bool quoted = false;
-    bool any = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
                 ++i;
             } else if (c == '"') {
                 quoted = false;
             } else {
-                field += c;
+                fields.back() += c;
             }
         } else if (c == '"') {
             quoted = true;
-            any = true;
         } else if (c == ',') {
-            record.push_back(std::move(field));
-            field.clear();
-            any = true;
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (any || !field.empty()) {
-                record.push_back(std::move(field));
-                records.push_back(std::move(record));
-            }
-            field.clear();
-            record.clear();
-            any = false;
+            fields.emplace_back();
         } else {
-            field += c;
+            fields.back() += c;
         }
     }
-    if (any || !field.empty()) {
-        record.push_back(std::move(field));
-        records.push_back(std::move(record));
+    if (quoted) return {};
+    return fields;
+}
+
+// The records of the file: one a line. A last line without its line end was cut short while
+// being written (the program or the machine ended mid-write) and is left aside.
+std::vector<std::vector<std::string>> csv_records(std::string_view text) {
+    std::vector<std::vector<std::string>> records;
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+         text.remove_prefix(end + 1)) {
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (auto fields = csv_line(line); fields.size() > 1) records.push_back(std::move(fields));
     }
     return records;
 }
@@ -83,7 +86,7 @@ std::vector<std::vector<std::string>> csv_records(std::string_view text) {
 // Compared in the form the fields take in the file, so a name that got an apostrophe matches.
 std::string key_of(const std::string& addresses, const std::string& card_file,
                    const std::string& sha256) {
-    return spreadsheet_safe(addresses) + '\0' + spreadsheet_safe(card_file) + '\0' + sha256;
+    return field_form(addresses) + '\0' + field_form(card_file) + '\0' + sha256;
 }
 
 std::string key_of_record(const std::vector<std::string>& r) {
@@ -105,8 +108,9 @@ DeliveryLog DeliveryLog::load(const std::filesystem::path& path) {
         throw MailError(std::string("Gönderim kaydı okunamadı: ") + e.what());
     }
     if (!file) throw MailError("Gönderim kaydı çok büyük: " + path_text(path));
-    log.text_.assign(file->bytes.get(), file->size);
-    std::string_view body = log.text_;
+    const std::string_view text(file->bytes.get(), file->size);
+    log.ends_mid_line_ = !text.empty() && text.back() != '\n';
+    std::string_view body = text;
     if (body.substr(0, bom.size()) == bom) body.remove_prefix(bom.size());
     // Lines too short to be ours (edited by hand, say) stay in the file and match nothing.
     for (const auto& r : csv_records(body))
@@ -120,32 +124,23 @@ bool DeliveryLog::holds(const std::string& addresses, const std::string& card_fi
 }
 
 void DeliveryLog::append(const Delivery& d) {
-    std::string text = text_;
-    if (text.empty()) {
-        text = bom;
-        text += header;
-    } else if (text.back() != '\n') {
-        text += "\r\n";  // a last line left without its end by an editor
-    }
-    text += csv_field(d.time) + ',' + csv_field(d.student) + ',' + csv_field(d.addresses) + ',' +
+    wait_for_disk();  // the line before is on the disk, or its failure stops the mailing here
+    std::string line;
+    // A last line cut short keeps to itself; the new line starts on a line of its own.
+    if (ends_mid_line_) line = "\r\n";
+    line += csv_field(d.time) + ',' + csv_field(d.student) + ',' + csv_field(d.addresses) + ',' +
             csv_field(d.card_file) + ',' + d.sha256 + ',' + std::to_string(d.reply_code) + "\r\n";
-    write_file_atomically(path_, text, Flush::none);
-    text_ = std::move(text);
+    std::string first_lines(bom);
+    first_lines += header;
+    append_to_file(path_, line, first_lines, Flush::none);
+    ends_mid_line_ = false;
     keys_.insert(key_of(d.addresses, d.card_file, d.sha256));
-    unsettled_ = true;
+    if (!flush_) flush_ = std::make_unique<BackgroundFlush>(path_);
+    flush_->start();
 }
 
-void DeliveryLog::settle() {
-    if (!unsettled_) return;
-    write_file_atomically(path_, text_, Flush::to_disk);
-    unsettled_ = false;
-}
-
-std::string sha256_hex(std::string_view bytes) {
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                 QCryptographicHash::Sha256);
-    return digest.toHex().toStdString();
+void DeliveryLog::wait_for_disk() {
+    if (flush_) flush_->wait();
 }
 
 }  // namespace orvelin::mail

@@ -4,9 +4,13 @@
 // UTF-8 CSV with a header row that a spreadsheet program opens as it is.
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "mail/background_flush.h"
+#include "mail/sha256.h"
 
 namespace orvelin::mail {
 
@@ -31,23 +35,21 @@ class DeliveryLog {
     bool holds(const std::string& addresses, const std::string& card_file,
                const std::string& sha256) const;
 
-    // Adds one line and writes the whole log again, all or nothing, handed to the system at
-    // once: a line survives the program's end at any moment. Waiting for the disk after every
-    // message (two flushes each) would cost more than sending the message, so that wait comes
-    // once, from settle(). Throws on failure (the text names the file).
+    // Appends one line for a message the server accepted. The line is with the system when
+    // the call returns, so that it survives the program's end at any later moment; its flush to
+    // the disk runs beside the next message, and the next append (or wait_for_disk) waits for
+    // it first. A missing log is made with its header. Throws on failure, also on the failed
+    // flush of the line before (the text names the file).
     void append(const Delivery& delivery);
-    // Writes the log once more, flushed to the disk, when lines were added since the last
-    // time: at the end of a run, whatever its outcome. Throws on failure.
-    void settle();
+
+    // Waits until every appended line is on the disk; throws when the last flush failed.
+    void wait_for_disk();
 
   private:
     std::filesystem::path path_;
-    std::string text_;
     std::set<std::string> keys_;
-    bool unsettled_ = false;
+    bool ends_mid_line_ = false;              // the file's last line lacks its end (cut short)
+    std::unique_ptr<BackgroundFlush> flush_;  // made with the first line appended
 };
-
-// The SHA-256 of `bytes` in lower-case hex.
-std::string sha256_hex(std::string_view bytes);
 
 }  // namespace orvelin::mail

@@ -77,49 +77,59 @@ struct Run {
     std::atomic<int> sent{0};
 };
 
+// The text when the delivery log could not take the line of a message that went to `where`.
+std::string log_failure(int sent, std::size_t total, const std::string& where,
+                        const std::exception& e) {
+    // Without its line a second press would mail this parent again: stop here.
+    return count_text(sent, total) + " " + where +
+           " velisine gönderildi, ama gönderim kaydı yazılamadığı için gönderim durduruldu: " +
+           e.what();
+}
+
 // The connection and the messages, on the worker thread. Returns the failure text, or "".
+// A line of the log reaches the disk while the next message goes; a failed flush stops the
+// mailing at the next line, or at the end.
 std::string send_plan(Run& run, const SessionOpener& open, const JobContext& job) {
     std::unique_ptr<SmtpSession> session = open(run.gonderen, run.sifre);
     if (!session) throw MailError("Posta sunucusuna bağlanılamadı.");
     const std::size_t total = run.plan.mails.size();
+    std::string logged;  // where the last logged message went
+    // Before a failure of its own is told, the last line's flush must have worked.
+    const auto flushed_or_failure = [&]() -> std::optional<std::string> {
+        try {
+            run.log.wait_for_disk();
+        } catch (const std::exception& e) {
+            return log_failure(run.sent, total, logged, e);
+        }
+        return std::nullopt;
+    };
     for (const PlannedMail& m : run.plan.mails) {
         const std::string where = m.name + " (" + m.to + ")";
         if (job.stop)
-            return count_text(run.sent, total) + " Program kapatıldığı için gönderim durduruldu; " +
-                   where + " ve sonrakilere gönderilmedi.";
+            return flushed_or_failure().value_or(count_text(run.sent, total) +
+                                                 " Program kapatıldığı için gönderim durduruldu; " +
+                                                 where + " ve sonrakilere gönderilmedi.");
         int code = 0;
         try {
             code = session->send(run.gonderen, m.to, m.message);
         } catch (const std::exception& e) {
             // A failure drops the session without QUIT.
-            return count_text(run.sent, total) + " " + where + " için " + lower_first(e.what());
+            return flushed_or_failure().value_or(count_text(run.sent, total) + " " + where +
+                                                 " için " + lower_first(e.what()));
         }
         ++run.sent;
         try {
             run.log.append({store::format_date_time(orvelin::now(), "%Y-%m-%d %H:%M:%S"), m.name,
                             m.to, m.card_file, m.sha256, code});
         } catch (const std::exception& e) {
-            // Without its line a second press would mail this parent again: stop here.
-            return count_text(run.sent, total) + " " + where +
-                   " velisine gönderildi, ama gönderim kaydı yazılamadığı için gönderim "
-                   "durduruldu: " +
-                   e.what();
+            return log_failure(run.sent, total, where, e);
         }
+        logged = where;
         job.report();
     }
+    if (auto failure = flushed_or_failure()) return *failure;
     session->quit();
     return {};
-}
-
-// The log on the disk at the end of a run; a failure here joins the run's own.
-void settle_log(Run& run, std::string& failure) {
-    try {
-        run.log.settle();
-    } catch (const std::exception& e) {
-        const std::string text = std::string("Gönderim kaydı diske yazılamadı: ") + e.what();
-        failure = failure.empty() ? count_text(run.sent, run.plan.mails.size()) + " " + text
-                                  : failure + "\n\n" + text;
-    }
 }
 
 // Returns the failure text, "" when every message went, or nothing when the teacher chose not
@@ -137,17 +147,8 @@ std::optional<std::string> send_all(Window& w, const SessionOpener& open) {
     std::string failure;
     w.mailing_started(total);
     try {
-        run_beside_event_loop(
-            [&](const JobContext& job) {
-                try {
-                    failure = send_plan(run, open, job);
-                } catch (...) {
-                    settle_log(run, failure);
-                    throw;
-                }
-                settle_log(run, failure);
-            },
-            [&] { w.mailing_progress(run.sent, total); });
+        run_beside_event_loop([&](const JobContext& job) { failure = send_plan(run, open, job); },
+                              [&] { w.mailing_progress(run.sent, total); });
     } catch (...) {
         w.mailing_ended();
         throw;

@@ -2,7 +2,6 @@
 
 #include <QHostInfo>
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 
 #include "mail/address_list.h"
@@ -20,10 +19,16 @@ struct Extensions {
     std::vector<std::string> auth;
 };
 
+// ASCII letters only: the C library's toupper follows the process locale, which Qt sets from
+// the system, and a Turkish one would turn "i" into a letter outside ASCII.
 std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+bool ascii_alnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 Extensions parse_extensions(const SmtpReply& reply) {
@@ -46,7 +51,7 @@ Extensions parse_extensions(const SmtpReply& reply) {
 bool is_domain_name(const std::string& name) {
     return !name.empty() && name.find('.') != std::string::npos && name.front() != '.' &&
            name.back() != '.' && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-               return std::isalnum(c) || c == '-' || c == '.';
+               return ascii_alnum(c) || c == '-' || c == '.';
            });
 }
 
@@ -73,35 +78,48 @@ std::string checked_address(const std::string& address) {
     return address;
 }
 
-// The message with CR LF line ends everywhere (a bare CR or LF would let a line pass for the
-// end of the data at some servers), ending with CR LF.
-std::string with_crlf(std::string_view message) {
-    std::string out;
-    out.reserve(message.size() + 2);
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const char c = message[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
-    return out;
-}
+// The message as it goes after DATA: CR LF line ends everywhere (a bare CR or LF would let a
+// line pass for the end of the data at some servers), a dot doubled at the start of every line,
+// then the closing dot line. Copied a line at a time: the card's base64 makes a message of
+// tens of kilobytes, sent once per parent.
+struct DataLines {
+    std::string wire;
+    std::size_t size = 0;  // of the message with CR LF line ends, before the dots are doubled
+};
 
-// A dot doubled at the start of every line, then the closing dot line.
-std::string dot_stuffed(const std::string& crlf_message) {
-    std::string out;
-    out.reserve(crlf_message.size() + crlf_message.size() / 64 + 3);
-    bool line_start = true;
-    for (const char c : crlf_message) {
-        if (line_start && c == '.') out += '.';
-        out += c;
-        line_start = c == '\n';
+DataLines data_lines(std::string_view message) {
+    DataLines out;
+    out.wire.reserve(message.size() + message.size() / 32 + 8);
+    std::size_t doubled = 0;
+    const auto add_line = [&](std::string_view line) {
+        if (!line.empty() && line.front() == '.') {
+            out.wire += '.';
+            ++doubled;
+        }
+        out.wire.append(line);
+        out.wire += "\r\n";
+    };
+    while (!message.empty()) {
+        const std::size_t lf = message.find('\n');
+        std::string_view piece = message.substr(0, lf);
+        if (lf != std::string_view::npos && !piece.empty() && piece.back() == '\r')
+            piece.remove_suffix(1);  // CR LF ends one line
+        // A CR that is not part of CR LF ends a line of its own.
+        for (std::size_t cr; (cr = piece.find('\r')) != std::string_view::npos;) {
+            add_line(piece.substr(0, cr));
+            piece.remove_prefix(cr + 1);
+        }
+        if (lf == std::string_view::npos) {
+            if (!piece.empty()) add_line(piece);
+            break;
+        }
+        add_line(piece);
+        message.remove_prefix(lf + 1);
     }
-    return out + ".\r\n";
+    if (out.wire.empty()) out.wire = "\r\n";
+    out.size = out.wire.size() - doubled;
+    out.wire += ".\r\n";
+    return out;
 }
 
 class QtSmtpSession final : public SmtpSession {
@@ -132,9 +150,9 @@ class QtSmtpSession final : public SmtpSession {
             recipients.push_back(checked_address(entry.address));
         if (recipients.empty()) throw MailError("Alıcı adresi yok.");
 
-        const std::string crlf_message = with_crlf(message);
+        const DataLines data = data_lines(message);
         std::string mail = "MAIL FROM:<" + from + ">";
-        if (extensions_.size) mail += " SIZE=" + std::to_string(crlf_message.size());
+        if (extensions_.size) mail += " SIZE=" + std::to_string(data.size);
         connection_.send_line(mail);
         expect(connection_.read_reply(), 250, "Gönderen adresi reddedildi: ");
 
@@ -153,7 +171,7 @@ class QtSmtpSession final : public SmtpSession {
 
         connection_.send_line("DATA");
         expect(connection_.read_reply(), 354, "Sunucu iletiyi kabul etmedi: ");
-        connection_.send_raw(dot_stuffed(crlf_message));
+        connection_.send_raw(data.wire);
         const SmtpReply accepted_reply = connection_.read_reply();
         expect(accepted_reply, 250, "Sunucu iletiyi kabul etmedi: ");
         failed_ = false;

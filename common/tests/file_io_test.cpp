@@ -119,6 +119,10 @@ class CountingCalls : public FileSystemCalls {
         ++syncs;
         return FileSystemCalls::sync(fd);
     }
+    int sync_data(int fd) override {
+        ++syncs;
+        return FileSystemCalls::sync_data(fd);
+    }
 };
 
 TEST_F(FileIo, WorkbooksWaitForTheDiskReportsDoNot) {
@@ -250,6 +254,56 @@ TEST_F(FileIo, ReadingRefusesWhatIsNotARegularFileWithoutBlocking) {
     ASSERT_TRUE(whole);
     EXPECT_EQ(std::string(whole->bytes.get(), whole->size), "bytes");
     EXPECT_FALSE(read_file_whole(dir_ / "file", 4)) << "larger than the limit";
+}
+
+// Appending: a missing or empty file gets the header first, an existing one only the bytes,
+// each append waits for the disk unless told to leave that to a later sync_file; odd targets
+// are refused unchanged, and a write that fails part-way leaves the file as it was, not with
+// half a line.
+TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
+    CountingCalls calls;
+    set_file_system_calls_for_testing(&calls);
+    const fs::path log = dir_ / "log.csv";
+    append_to_file(log, "a\n", "H\n");
+    append_to_file(log, "b\n", "H\n");
+    put(dir_ / "empty.csv", "");
+    append_to_file(dir_ / "empty.csv", "a\n", "H\n");
+    EXPECT_GE(calls.syncs, 3);
+    // Or written at once and flushed later.
+    calls.syncs = 0;
+    append_to_file(log, "c\n", "H\n", Flush::none);
+    EXPECT_EQ(calls.syncs, 0);
+    EXPECT_EQ(read(log), "H\na\nb\nc\n");
+    sync_file(log);
+    EXPECT_EQ(calls.syncs, 1);
+    set_file_system_calls_for_testing(nullptr);
+    EXPECT_EQ(read(dir_ / "empty.csv"), "H\na\n");
+
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+    fs::create_directory(dir_ / "folder");
+    for (const char* odd : {"pipe", "folder"}) {
+        try {
+            append_to_file(dir_ / odd, "x\n", "H\n");
+            ADD_FAILURE() << odd;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(odd), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(sync_file(dir_ / odd), FileError) << odd;
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+
+    // A disk that fills after the first few bytes of a line.
+    struct FillingDisk final : FileSystemCalls {
+        long write(int fd, const void* data, std::size_t size) override {
+            if (size > 3) return FileSystemCalls::write(fd, data, 3);
+            errno = ENOSPC;
+            return -1;
+        }
+    } full;
+    set_file_system_calls_for_testing(&full);
+    EXPECT_THROW(append_to_file(log, "a long line\n", "H\n"), FileError);
+    set_file_system_calls_for_testing(nullptr);
+    EXPECT_EQ(read(log), "H\na\nb\nc\n");
 }
 
 TEST(SystemErrorText, CommonCausesInTurkishTheRestKeepTheSystemText) {

@@ -275,10 +275,11 @@ class DeliveryLogTest : public MailingEngineTest {
         std::ifstream in(delivery_log_path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // A new press with a fresh window and session log.
-    void press(std::deque<int> choices) {
+    // A new press with a fresh window and session log; `refuse_send` as in SessionLog.
+    void press(std::deque<int> choices, int refuse_send = 0) {
         w_ = FakeWindow{};
         log_ = SessionLog{};
+        log_.refuse_send = refuse_send;
         w_.choices = std::move(choices);
         run_scripted();
     }
@@ -374,6 +375,10 @@ TEST_F(DeliveryLogTest, UnreadableOrUnwritableLogStopsTheMailing) {
             errno = ENOSPC;
             return -1;
         }
+        int sync_data(int) override {
+            errno = ENOSPC;
+            return -1;
+        }
     } full_disk;
     set_file_system_calls_for_testing(&full_disk);
     full_disk.writes = true;
@@ -389,20 +394,89 @@ TEST_F(DeliveryLogTest, UnreadableOrUnwritableLogStopsTheMailing) {
         << boxes().back();
     EXPECT_FALSE(std::filesystem::exists(delivery_log_path));
 
-    // Every line is handed to the system after its message; the flush to the disk at the end
-    // of the run fails: the teacher hears of it, and the lines are there for the next press.
-    full_disk.writes = false;
-    set_file_system_calls_for_testing(&full_disk);
-    press({0});
-    set_file_system_calls_for_testing(nullptr);
-    EXPECT_EQ(log_.messages.size(), 3u);
-    EXPECT_EQ(boxes().back().rfind("error [Hata] 3 / 3 karne gönderildi. Gönderim kaydı diske "
-                                   "yazılamadı: ",
+    // A line's flush to the disk runs while the next message goes: a flush that fails stops the
+    // run at the next line, one message later, with the same words. The log exists already, so
+    // the lines are appended (a new log is made and flushed at once).
+    const std::string header_only =
+        "\xEF\xBB\xBFZaman,Öğrenci,Veli Adresleri,Karne Dosyası,SHA-256,Sunucu Yanıt Kodu\r\n";
+    const auto press_with_failing_flush = [&](std::deque<int> choices, int refuse_send = 0) {
+        full_disk.writes = false;
+        set_file_system_calls_for_testing(&full_disk);
+        press(std::move(choices), refuse_send);
+        set_file_system_calls_for_testing(nullptr);
+    };
+    const std::string stopped =
+        " velisine gönderildi, ama gönderim kaydı yazılamadığı için "
+        "gönderim durduruldu: Dosya kaydedilemedi (diskte yer kalmadı): ";
+    std::ofstream(delivery_log_path, std::ios::binary) << header_only;
+    press_with_failing_flush({0});
+    EXPECT_EQ(log_.messages.size(), 2u);
+    EXPECT_EQ(log_.events.back(), "send  -> bora@example.org, \"Veli, Anne\" <anne@example.org>");
+    EXPECT_EQ(boxes().back().rfind("error [Hata] 2 / 3 karne gönderildi. =Bora (bora@example.org, "
+                                   "\"Veli, Anne\" <anne@example.org>)" +
+                                       stopped,
                                    0),
               0u)
         << boxes().back();
+    EXPECT_EQ(log_text(), header_only +
+                              "2026-01-05 10:30:07,Ayşe,ayse@example.org,Ayşe_Karne.pdf," +
+                              sha256_hex("%PDF-ayse") + ",250\r\n");  // with the system
+
+    // A message that fails after a line whose flush failed: the log's failure is told, as it
+    // would have been before that message.
+    std::ofstream(delivery_log_path, std::ios::binary) << header_only;
+    press_with_failing_flush({0}, 2);
+    EXPECT_EQ(boxes().back().rfind(
+                  "error [Hata] 1 / 3 karne gönderildi. Ayşe (ayse@example.org)" + stopped, 0),
+              0u)
+        << boxes().back();
+
+    // The last line's flush is waited for before the closing box: no "Bitti" when it failed.
+    std::filesystem::remove(delivery_log_path);
+    press({0}, 3);                     // Ayşe and =Bora, flushed
+    press_with_failing_flush({0, 0});  // "Kalanlara Gönder", then "Gönder": Cem
+    EXPECT_EQ(log_.messages.size(), 1u);
+    EXPECT_EQ(boxes().back().rfind(
+                  "error [Hata] 1 / 1 karne gönderildi. Cem (cem@example.org)" + stopped, 0),
+              0u)
+        << boxes().back();
+}
+
+// A line cut short by a crash mid-write (an open quote, no line end) is left aside: the lines
+// before it still count, the next line starts on a line of its own, and the press after that
+// reads every line again.
+TEST_F(DeliveryLogTest, ALastLineCutShortIsLeftAsideAndBreaksNothing) {
+    log_.refuse_send = 2;
+    run();  // Ayşe's line
+    const std::string before = log_text();
+    {
+        std::ofstream out(delivery_log_path, std::ios::binary | std::ios::app);
+        out << "2026-01-05 10:30:07,'=Bora,\"bora@example.org, \"\"Veli";
+    }
+    press({0, 0});  // "Kalanlara Gönder", then "Gönder"
+    EXPECT_EQ(w_.boxes.at(0).text,
+              "Bu karneler 1 veliye zaten gönderildi. Yalnızca kalan 2 veliye mi gönderilsin?");
+    EXPECT_EQ(log_.messages.size(), 2u);  // =Bora and Cem
+    EXPECT_EQ(boxes().back(), bitti()[0]);
+    const std::string after = log_text();
+    ASSERT_EQ(after.rfind(before, 0), 0u);
+    EXPECT_EQ(after.substr(before.size())
+                  .rfind("2026-01-05 10:30:07,'=Bora,\"bora@example.org, "
+                         "\"\"Veli\r\n2026-01-05 10:30:07,'=Bora,",
+                         0),
+              0u)
+        << after;
+
+    // Also a line that looks whole but lacks its end: everyone else has the card by now.
+    {
+        std::ofstream out(delivery_log_path, std::ios::binary | std::ios::app);
+        out << "2026-01-05 10:30:07,Ayşe,ayse@example.org,Ayşe_Karne.pdf," +
+                   sha256_hex("%PDF-ayse") + ",250";
+    }
     press({});
-    EXPECT_EQ(w_.boxes.at(0).title, "Daha Önce Gönderilenler");
+    EXPECT_EQ(w_.boxes.size(), 1u);
+    EXPECT_EQ(w_.choice_buttons.at(0), (std::vector<std::string>{"Hepsine Gönder", "Vazgeç"}));
+    EXPECT_TRUE(log_.events.empty());
 }
 
 }  // namespace

@@ -161,8 +161,8 @@ TEST(CardMessage, SubjectTakesTheShorterEncoding) {
 }
 
 TEST(CardMessage, EmptyAndLargeCardsArriveWhole) {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{57},
-                                   std::size_t{3'000'000}}) {
+    // Around the 57 bytes of one 76-character line, and one large card.
+    for (const std::size_t size : {0, 1, 2, 56, 57, 58, 114, 115, 3'000'000}) {
         const std::string card = card_like_bytes(size);
         const std::string message =
             build_card_message({"ogretmen@example.com", "veli@example.com", "Ayşe", card});

@@ -1,0 +1,38 @@
+#pragma once
+// A file's flush to the disk on a thread of its own, so that the wait for the disk overlaps
+// other work (the next message's exchange with the server).
+
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace orvelin::mail {
+
+class BackgroundFlush {
+  public:
+    explicit BackgroundFlush(std::filesystem::path path);
+    // Waits for a flush still running; its failure goes unreported.
+    ~BackgroundFlush();
+    BackgroundFlush(const BackgroundFlush&) = delete;
+    BackgroundFlush& operator=(const BackgroundFlush&) = delete;
+
+    // Starts flushing what was written to the file so far. Call wait() first.
+    void start();
+    // Waits until the flush started last is done; throws its failure (a FileError) once.
+    void wait();
+
+  private:
+    void run();
+
+    std::filesystem::path path_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool asked_ = false;     // a flush is started and not done
+    bool stopping_ = false;  // the thread ends after the flush asked for
+    std::exception_ptr failure_;
+    std::thread thread_;  // last: it starts once the members above are made
+};
+
+}  // namespace orvelin::mail

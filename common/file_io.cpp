@@ -437,11 +437,11 @@ int open_to_append(const fs::path& target) {
     const int err = errno;
     std::error_code ec;
     if (fs::is_directory(target, ec))
-        refuse("bir klasör, dosya değil", target, FailureCause::is_a_folder);
+        refuse("bir klasör, dosya değil", target);
 #ifdef _WIN32
     if (held_open_elsewhere(target)) refuse_held_open(target);
 #else
-    if (err == ENXIO) refuse("düzenli bir dosya değil", target, FailureCause::other);
+    if (err == ENXIO) refuse("düzenli bir dosya değil", target);
 #endif
     fail("Dosya kaydedilemedi", target, err);
 }
@@ -476,7 +476,7 @@ void append_to_file(const fs::path& target, std::string_view bytes, std::string_
     const bool regular = stat_ok && S_ISREG(st.st_mode);
 #endif
     if (!stat_ok) fail("Dosya kaydedilemedi", target, errno);
-    if (!regular) refuse("düzenli bir dosya değil", target, FailureCause::other);
+    if (!regular) refuse("düzenli bir dosya değil", target);
 
     std::string header_and_bytes;
     if (st.st_size == 0 && !header.empty()) {

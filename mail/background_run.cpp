@@ -10,7 +10,7 @@
 namespace orvelin::mail {
 
 void run_beside_event_loop(const std::function<void(const JobContext&)>& job,
-                           const std::function<void()>& on_report) {
+                           const std::function<void(int)>& on_report) {
     std::atomic<bool> stop{false};
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() != app->thread()) {
@@ -25,7 +25,8 @@ void run_beside_event_loop(const std::function<void(const JobContext&)>& job,
     const auto post = [&receiver](std::function<void()> call) {
         QMetaObject::invokeMethod(&receiver, std::move(call), Qt::QueuedConnection);
     };
-    const JobContext context{[&] { post(on_report); }, stop};
+    const JobContext context{[&](int count) { post([&on_report, count] { on_report(count); }); },
+                             stop};
     std::unique_ptr<QThread> thread(QThread::create([&] {
         try {
             job(context);

@@ -7,11 +7,12 @@
 
 namespace orvelin::mail {
 
-// What a job is given: report() asks for on_report to run on the calling thread (it may be
-// called from the job's thread at any time), and `stop` turns true when the application is
-// closing and the job should end as soon as it safely can.
+// What a job is given: report(k) asks for on_report(k) to run on the calling thread (it may be
+// called from the job's thread at any time; k is passed along, so the calling thread sees the
+// count as it was when reported, not as it is when the call arrives), and `stop` turns true when
+// the application is closing and the job should end as soon as it safely can.
 struct JobContext {
-    std::function<void()> report;
+    std::function<void(int)> report;
     const std::atomic<bool>& stop;
 };
 
@@ -20,6 +21,6 @@ struct JobContext {
 // Without a Qt application on the calling thread, job runs right here and report() calls
 // on_report directly.
 void run_beside_event_loop(const std::function<void(const JobContext&)>& job,
-                           const std::function<void()>& on_report);
+                           const std::function<void(int)>& on_report);
 
 }  // namespace orvelin::mail

@@ -125,7 +125,7 @@ std::string send_plan(Run& run, const SessionOpener& open, const JobContext& job
             return log_failure(run.sent, total, where, e);
         }
         logged = where;
-        job.report();
+        job.report(run.sent);
     }
     if (auto failure = flushed_or_failure()) return *failure;
     session->quit();
@@ -148,7 +148,7 @@ std::optional<std::string> send_all(Window& w, const SessionOpener& open) {
     w.mailing_started(total);
     try {
         run_beside_event_loop([&](const JobContext& job) { failure = send_plan(run, open, job); },
-                              [&] { w.mailing_progress(run.sent, total); });
+                              [&](int sent) { w.mailing_progress(sent, total); });
     } catch (...) {
         w.mailing_ended();
         throw;

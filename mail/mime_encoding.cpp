@@ -139,34 +139,13 @@ std::size_t longest_line(std::string_view header) {
 }  // namespace
 
 std::string base64_lines(std::string_view bytes) {
-    // Written in place, a line of 57 bytes (76 characters) at a time: a card is tens of
-    // kilobytes, encoded once for every parent.
-    constexpr std::size_t line_bytes = 57;
-    const std::size_t encoded = (bytes.size() + 2) / 3 * 4;
-    std::string out(encoded == 0 ? 0 : encoded + (encoded - 1) / 76 * 2, '\0');
-    char* p = out.data();
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    std::size_t i = 0;
-    for (; i + line_bytes <= bytes.size(); i += line_bytes) {
-        if (i > 0) {
-            *p++ = '\r';
-            *p++ = '\n';
-        }
-        for (std::size_t k = i; k < i + line_bytes; k += 3) {
-            const unsigned v = at(k) << 16 | at(k + 1) << 8 | at(k + 2);
-            *p++ = base64_alphabet[v >> 18];
-            *p++ = base64_alphabet[(v >> 12) & 63];
-            *p++ = base64_alphabet[(v >> 6) & 63];
-            *p++ = base64_alphabet[v & 63];
-        }
-    }
-    if (i < bytes.size()) {
-        if (i > 0) {
-            *p++ = '\r';
-            *p++ = '\n';
-        }
-        const std::string last = base64(bytes.substr(i));
-        p = std::copy(last.begin(), last.end(), p);
+    // Encoded once, then cut into lines of 76 characters: a card is tens of kilobytes.
+    const std::string flat = base64(bytes);
+    std::string out;
+    out.reserve(flat.size() + flat.size() / 76 * 2);
+    for (std::size_t i = 0; i < flat.size(); i += 76) {
+        if (i > 0) out += "\r\n";
+        out.append(flat, i, 76);
     }
     return out;
 }

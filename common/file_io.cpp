@@ -436,8 +436,7 @@ int open_to_append(const fs::path& target) {
     if (fd >= 0) return fd;
     const int err = errno;
     std::error_code ec;
-    if (fs::is_directory(target, ec))
-        refuse("bir klasör, dosya değil", target);
+    if (fs::is_directory(target, ec)) refuse("bir klasör, dosya değil", target);
 #ifdef _WIN32
     if (held_open_elsewhere(target)) refuse_held_open(target);
 #else

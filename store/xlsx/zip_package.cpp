@@ -414,8 +414,14 @@ struct OutputArchive {
         if (zip_get_num_entries(za, 0) <= 0) throw StoreError("Boş paket yazılmaz");
         if (zip_close(za) != 0) fail_archive();
         za = nullptr;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_source_stat(buffer, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0 ||
+            zip_source_open(buffer) != 0)
+            throw StoreError("Çalışma kitabı paketlenemedi");
+        // Read in one piece into a string of the archive's size, no larger.
         std::string bytes;
-        if (zip_source_open(buffer) != 0) throw StoreError("Çalışma kitabı paketlenemedi");
+        bytes.reserve(static_cast<std::size_t>(st.size));
         char chunk[1 << 16];
         zip_int64_t n = 0;
         while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
@@ -430,6 +436,12 @@ struct OutputArchive {
 
 std::string ZipPackage::archive_bytes(const std::map<std::string, std::string>& updates) const {
     OutputArchive out;
+    std::vector<std::size_t> sizes;
+    for (const auto& [name, data] : updates) sizes.push_back(data.size());
+    for (const auto& e : entries_)
+        if (!e.removed && !updates.count(e.name) && (e.replaced || e.source_index < 0))
+            sizes.push_back(e.data.size());
+    out.deflater.reserve(sizes);
     std::map<std::string, bool> used;
     for (const auto& e : entries_) {
         if (e.removed) continue;
@@ -453,6 +465,9 @@ std::string ZipPackage::archive_bytes(const std::map<std::string, std::string>& 
 
 std::string make_archive(const std::vector<std::pair<std::string, std::string>>& parts) {
     OutputArchive out;
+    std::vector<std::size_t> sizes;
+    for (const auto& [name, data] : parts) sizes.push_back(data.size());
+    out.deflater.reserve(sizes);
     for (const auto& [name, data] : parts) out.add_data(name, data);
     return out.finish();
 }

@@ -25,23 +25,36 @@ libdeflate_compressor* Deflater::get() {
     return compressor_;
 }
 
+namespace {
+
+// What a part of the workbook takes deflated, with a margin: the rows of a sheet shrink to about
+// a tenth, a small part to a half at worst.
+std::size_t expected_size(std::size_t size) { return size / 6 + 1024; }
+
+}  // namespace
+
+void Deflater::add_buffer(std::size_t size) {
+    // new char[] leaves the buffer as it is: a page is touched only when compression writes it.
+    buffers_.emplace_back(new char[size]);
+    free_ = buffers_.back().get();
+    left_ = size;
+}
+
 void Deflater::reserve(const std::vector<std::size_t>& part_sizes) {
     std::size_t total = 0;
-    for (const std::size_t size : part_sizes)
-        total += libdeflate_deflate_compress_bound(get(), size);
-    if (total <= left_) return;
-    // new char[] leaves the buffer as it is: a page is touched only when compression writes it.
-    buffers_.emplace_back(new char[total]);
-    free_ = buffers_.back().get();
-    left_ = total;
+    for (const std::size_t size : part_sizes) total += expected_size(size);
+    if (total > left_) add_buffer(total);
 }
 
 std::string_view Deflater::compress(std::string_view data) {
     libdeflate_compressor* compressor = get();
-    const std::size_t bound = libdeflate_deflate_compress_bound(compressor, data.size());
-    if (bound > left_) reserve({data.size()});
-    const std::size_t written =
+    if (expected_size(data.size()) > left_) add_buffer(expected_size(data.size()));
+    std::size_t written =
         libdeflate_deflate_compress(compressor, data.data(), data.size(), free_, left_);
+    if (written == 0) {  // compresses worse than XML does: again with room for the worst case
+        add_buffer(libdeflate_deflate_compress_bound(compressor, data.size()));
+        written = libdeflate_deflate_compress(compressor, data.data(), data.size(), free_, left_);
+    }
     if (written == 0)
         throw StoreError("Çalışma kitabı paketlenemedi (sıkıştırma)");  // not with the bound
     const std::string_view packed(free_, written);

@@ -24,14 +24,16 @@ class Deflater {
     Deflater& operator=(const Deflater&) = delete;
     ~Deflater();
 
-    // Sizes the buffer once for parts of these sizes. Compression writes only what it needs,
-    // so the unused room of the buffer is never touched.
+    // Sizes the buffer once for parts of these sizes, as XML compresses (a part that compresses
+    // worse gets a buffer of its own). Compression writes only what it needs, so the unused room
+    // of the buffer is never touched.
     void reserve(const std::vector<std::size_t>& part_sizes);
     // `data` deflated; the bytes live as long as the Deflater.
     std::string_view compress(std::string_view data);
 
   private:
     libdeflate_compressor* get();
+    void add_buffer(std::size_t size);
 
     libdeflate_compressor* compressor_ = nullptr;
     std::vector<std::unique_ptr<char[]>> buffers_;

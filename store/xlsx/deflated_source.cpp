@@ -27,8 +27,46 @@ libdeflate_compressor* Deflater::get() {
 
 namespace {
 
+// What a part of the workbook takes deflated, with a margin: the rows of a sheet shrink to about
+// a tenth, a small part to a half at worst.
+std::size_t expected_size(std::size_t size) { return size / 6 + 1024; }
+
+}  // namespace
+
+void Deflater::add_buffer(std::size_t size) {
+    // new char[] leaves the buffer as it is: a page is touched only when compression writes it.
+    buffers_.emplace_back(new char[size]);
+    free_ = buffers_.back().get();
+    left_ = size;
+}
+
+void Deflater::reserve(const std::vector<std::size_t>& part_sizes) {
+    std::size_t total = 0;
+    for (const std::size_t size : part_sizes) total += expected_size(size);
+    if (total > left_) add_buffer(total);
+}
+
+std::string_view Deflater::compress(std::string_view data) {
+    libdeflate_compressor* compressor = get();
+    if (expected_size(data.size()) > left_) add_buffer(expected_size(data.size()));
+    std::size_t written =
+        libdeflate_deflate_compress(compressor, data.data(), data.size(), free_, left_);
+    if (written == 0) {  // compresses worse than XML does: again with room for the worst case
+        add_buffer(libdeflate_deflate_compress_bound(compressor, data.size()));
+        written = libdeflate_deflate_compress(compressor, data.data(), data.size(), free_, left_);
+    }
+    if (written == 0)
+        throw StoreError("Çalışma kitabı paketlenemedi (sıkıştırma)");  // not with the bound
+    const std::string_view packed(free_, written);
+    free_ += written;
+    left_ -= written;
+    return packed;
+}
+
+namespace {
+
 struct Packed {
-    std::string bytes;  // the deflate stream
+    std::string_view bytes;  // the deflate stream, in the Deflater's buffer
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
     std::time_t mtime = 0;
@@ -85,13 +123,7 @@ zip_int64_t serve(void* state, void* data, zip_uint64_t length, zip_source_cmd_t
 zip_source* deflated_source(zip* archive, std::string_view data, Deflater& deflater) {
     auto packed = std::make_unique<Packed>();
     zip_error_init(&packed->error);
-    libdeflate_compressor* compressor = deflater.get();
-    packed->bytes.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
-    const std::size_t written = libdeflate_deflate_compress(
-        compressor, data.data(), data.size(), packed->bytes.data(), packed->bytes.size());
-    if (written == 0)
-        throw StoreError("Çalışma kitabı paketlenemedi (sıkıştırma)");  // not with the bound
-    packed->bytes.resize(written);
+    packed->bytes = deflater.compress(data);
     packed->size = data.size();
     packed->crc = libdeflate_crc32(0, data.data(), data.size());
     packed->mtime = std::time(nullptr);

@@ -34,7 +34,7 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     }
     if (ref == nullptr)
         throw StoreError("'" + std::string(sheet) + "' sayfası bulunamadı: " + file);
-    const std::string* sheet_xml = ref->part.empty() ? nullptr : package.find(ref->part);
+    const PartBytes* sheet_xml = ref->part.empty() ? nullptr : package.find(ref->part);
     if (sheet_xml == nullptr)
         throw StoreError("'" + std::string(sheet) + "' sayfasının bölümü dosyada yok: " + file);
 
@@ -42,7 +42,7 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     context.date1904 = workbook_uses_1904(workbook);
     std::optional<StyleSheet> styles;
     context.load_styles = [&]() -> const StyleSheet* {
-        const std::string* xml = nullptr;
+        const PartBytes* xml = nullptr;
         std::string part;
         if (const auto r = find_relationship(index.rels, "styles")) {
             part = r->part;
@@ -55,7 +55,7 @@ SheetTable read_sheet_table(const std::filesystem::path& path, std::string_view 
     SharedStrings strings;
     context.load_shared_strings = [&]() -> const SharedStrings* {
         if (const auto r = find_relationship(index.rels, "sharedStrings")) {
-            if (const std::string* xml = package.find(r->part))
+            if (const PartBytes* xml = package.find(r->part))
                 strings = parse_shared_strings(*xml, r->part, file);
         }
         context.shared_strings = &strings;

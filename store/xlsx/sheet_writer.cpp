@@ -82,13 +82,38 @@ void append_cell_xml(std::string& out, int row, int column, const Cell& value, i
     }
 }
 
-std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool date1904,
-                            bool selected) {
+namespace {
+
+// What the rows of a table take as text, a little more rather than less: the values, and the
+// markup of each cell and row around them.
+std::size_t expected_rows_size(const SheetTable& table) {
+    std::size_t size = 256;
+    for (const auto& record : table.records) {
+        size += 32;
+        for (const Cell& value : record) {
+            size += 48;
+            if (const auto* text = std::get_if<std::string>(&value)) size += text->size();
+        }
+    }
+    return size + table.far_cells.size() * 64;
+}
+
+}  // namespace
+
+PartBytes plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool date1904, bool selected,
+                          PartBytes buffer) {
     const int width = static_cast<int>(table.columns.size());
     const int header_style = styles.table_header();
-    std::string rows;
-    const std::size_t kept = std::min(table.columns.size(), SheetTable::kept_in_record);
-    rows.reserve(64 + table.records.size() * 40 * (kept + 1) + table.far_cells.size() * 40);
+    // The rows are most of the sheet: each is written into a small text and appended straight
+    // to the buffer of the sheet, after room for the head that comes first but is known last.
+    constexpr std::size_t head_room = 512;
+    const std::size_t expected = head_room + expected_rows_size(table);
+    PartBytes xml = std::move(buffer);
+    if (xml.capacity() >= expected / 4 * 3)  // it grows if need be
+        xml.resize_for_overwrite(head_room);
+    else
+        xml = PartBytes::for_overwrite(head_room, expected + PartBytes::room_for(expected));
+    std::string rows;  // one row at a time
     int last_row = 0;
     int last_column = width;
     if (width > 0) {
@@ -103,15 +128,17 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
             }
         }
         rows += "</row>";
+        xml.append(rows);
         last_row = 1;
     }
     auto far = table.far_cells.begin();
     for (std::size_t i = 0; i < table.records.size(); ++i) {
         const int row = static_cast<int>(i) + 2;
         if (row > max_rows) break;
-        const std::string open = "<row r=\"" + std::to_string(row) + "\">";
-        const std::size_t before = rows.size();
-        rows += open;
+        rows = "<row r=\"";
+        rows += std::to_string(row);
+        rows += "\">";
+        const std::size_t open = rows.size();
         const auto& record = table.records[i];
         for (int c = 0; c < width && static_cast<std::size_t>(c) < record.size(); ++c)
             append_cell_xml(rows, row, c + 1, record[c], 0, styles, date1904);
@@ -124,34 +151,29 @@ std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool da
             append_cell_xml(rows, row, column, far->value, 0, styles, date1904);
             last_column = std::max(last_column, column);
         }
-        if (rows.size() == before + open.size()) {
-            rows.resize(before);  // a record without values: no row element needed
-        } else {
-            rows += "</row>";
-            last_row = row;
-        }
+        if (rows.size() == open) continue;  // a record without values: no row element needed
+        rows += "</row>";
+        xml.append(rows);
+        last_row = row;
     }
-    std::string xml =
+    const std::size_t rows_size = xml.size() - head_room;
+    std::string head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
-    xml += "<dimension ref=\"";
-    xml += last_row == 0 ? std::string("A1") : "A1:" + cell_ref(last_row, std::max(last_column, 1));
-    xml += "\"/><sheetViews><sheetView ";
-    if (selected) xml += "tabSelected=\"1\" ";
-    xml += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    // The rows are most of the sheet: appended once, into room made for them.
-    xml.reserve(xml.size() + rows.size() + 160);
-    if (rows.empty()) {
-        xml += "<sheetData/>";
-    } else {
-        xml += "<sheetData>";
-        xml += rows;
-        xml += "</sheetData>";
-    }
-    xml +=
+    head += "<dimension ref=\"";
+    head +=
+        last_row == 0 ? std::string("A1") : "A1:" + cell_ref(last_row, std::max(last_column, 1));
+    head += "\"/><sheetViews><sheetView ";
+    if (selected) head += "tabSelected=\"1\" ";
+    head += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    head += rows_size == 0 ? "<sheetData/>" : "<sheetData>";
+    std::string tail = rows_size == 0 ? std::string() : std::string("</sheetData>");
+    tail +=
         "<pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" bottom=\"1\" header=\"0.5\" "
         "footer=\"0.5\"/></worksheet>";
+    rebuild_in_place(
+        xml, {TextPiece::from(head), TextPiece::kept(head_room, rows_size), TextPiece::from(tail)});
     return xml;
 }
 

@@ -7,6 +7,7 @@
 
 #include "store/cell.h"
 #include "store/sheet_table.h"
+#include "store/xlsx/part_bytes.h"
 #include "store/xlsx/read_limits.h"
 
 namespace orvelin::store::xlsx {
@@ -35,8 +36,9 @@ void append_cell_xml(std::string& out, int row, int column, const Cell& value, i
                      StyleSheet& styles, bool date1904, const std::string& prefix = "");
 
 // A new worksheet: the column names in row 1 in the table writer's header style, then the
-// records, without widths, colours, filter or protection.
-std::string plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool date1904,
-                            bool selected);
+// records, without widths, colours, filter or protection. It is written into `buffer` (the text
+// of the sheet it replaces) when that has about the room it needs.
+PartBytes plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool date1904, bool selected,
+                          PartBytes buffer = {});
 
 }  // namespace orvelin::store::xlsx

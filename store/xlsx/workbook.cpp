@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "common/utf8.h"
 #include "store/xlsx/atomic_file.h"
@@ -258,7 +259,13 @@ void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& tabl
         for (const Cell& value : record) check_cell_length(value, name, file_);
     int index = sheet_index(name);
     const bool selected = index >= 0 ? active_tab() == index : sheets.empty();
-    std::string xml = plain_sheet_xml(table, *styles_, date1904_, selected);
+    // The new text is written into the buffer of the old one. (An entry taken and not replaced
+    // would still be written back as it was.)
+    xlsx::PartBytes old_text;
+    if (index >= 0 && !sheets[index].model && !sheets[index].part.empty())
+        if (const auto old = package_.find_name(sheets[index].part)) old_text = package_.take(*old);
+    xlsx::PartBytes xml =
+        plain_sheet_xml(table, *styles_, date1904_, selected, std::move(old_text));
     pugi::xml_node root = workbook_.document_element();
     if (index >= 0) {
         SheetSlot& slot = sheets[index];
@@ -267,7 +274,6 @@ void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& tabl
         if (part_name) {
             slot.part = *part_name;
             drop_relationships_of(slot.part);
-            if (!slot.model) package_.take(slot.part);  // its old text is not needed any more
         } else {
             slot.part = "";
         }
@@ -324,7 +330,13 @@ void Workbook::Impl::replace_sheet(std::string_view name, const SheetTable& tabl
 }
 
 std::string Workbook::Impl::package_bytes() {
-    std::map<std::string, std::string> updates;
+    // Sheets hand out their text where it lies; the parts written from a tree are kept here.
+    std::map<std::string, std::string_view> updates;
+    std::deque<std::string> written;
+    const auto update = [&](const std::string& part, std::string text) {
+        written.push_back(std::move(text));
+        updates[part] = written.back();
+    };
     for (SheetSlot& slot : sheets)
         if (slot.model && slot.model->modified()) updates[slot.part] = slot.model->serialize();
     if (styles_->modified()) {
@@ -336,11 +348,11 @@ std::string Workbook::Impl::package_bytes() {
             set_override(styles_part_,
                          "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
         }
-        updates[styles_part_] = styles_->serialize();
+        update(styles_part_, styles_->serialize());
     }
-    if (workbook_changed_) updates[workbook_part_] = xlsx::serialize(workbook_);
-    if (rels_changed_) updates[workbook_rels_part_] = xlsx::serialize(rels_);
-    if (types_changed_) updates[types_part_] = xlsx::serialize(types_);
+    if (workbook_changed_) update(workbook_part_, xlsx::serialize(workbook_));
+    if (rels_changed_) update(workbook_rels_part_, xlsx::serialize(rels_));
+    if (types_changed_) update(types_part_, xlsx::serialize(types_));
     return package_.archive_bytes(updates);
 }
 

@@ -11,7 +11,7 @@ WorkbookIndex index_workbook(const ZipPackage& package, pugi::xml_document& work
                              pugi::xml_document& rels_doc, const std::string& file) {
     WorkbookIndex index;
     std::optional<std::string> root_rels;
-    if (const std::string* xml = package.find("_rels/.rels")) root_rels = *xml;
+    if (const PartBytes* xml = package.find("_rels/.rels")) root_rels = std::string(xml->view());
     const std::string wanted = workbook_part_from(root_rels, file);
     const auto found = package.find_name(wanted);
     if (!found) throw StoreError("Dosyada çalışma kitabı bölümü (" + wanted + ") yok: " + file);

@@ -74,14 +74,18 @@ void set_attr(pugi::xml_node node, const char* name, const std::string& value) {
 
 }  // namespace
 
-Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
+Worksheet::Worksheet(std::string name, PartBytes xml, SheetServices& services)
     : name_(std::move(name)), xml_(std::move(xml)), services_(services) {
     WorksheetLayout layout;
     try {
         layout = scan_worksheet(xml_, [&](const RowSpan& span) {
+            // Room for all rows at once, as many as the first ones promise (a row list that
+            // doubles its way to 10,000 rows writes twice the memory it ends up using).
+            if (rows_.size() == 64)
+                rows_.reserve(rows_.size() * (xml_.size() + 1) / (span.begin + 1) * 9 / 8 + 64);
             Row row;
             row.number = span.row;
-            row.raw = std::string_view(xml_).substr(span.begin, span.end - span.begin);
+            row.raw = xml_.view().substr(span.begin, span.end - span.begin);
             row.has_cells = span.has_cells;
             rows_.push_back(row);
         });
@@ -105,8 +109,9 @@ Worksheet::Worksheet(std::string name, std::string xml, SheetServices& services)
             !result)
             fail(xml_error_text(result));
     }
-    const std::string frame = xml_.substr(0, layout.data_begin) + "<" + layout.prefix + rows_slot +
-                              "/>" + xml_.substr(layout.data_end);
+    std::string frame(xml_.view().substr(0, layout.data_begin));
+    frame += "<" + layout.prefix + rows_slot + "/>";
+    frame += xml_.view().substr(layout.data_end);
     if (frame.size() > max_tree_part_bytes)
         fail("satırların dışındaki bölümü " + std::to_string(max_tree_part_bytes >> 20) +
              " MB'tan büyük");
@@ -473,6 +478,7 @@ void Worksheet::append_row(const std::vector<Cell>& values) {
     Row fresh;
     fresh.number = row;
     fresh.raw = appended_.back();
+    fresh.appended = true;
     fresh.has_cells = true;
     rows_.insert(it, fresh);
     modified_ = true;
@@ -599,7 +605,7 @@ void Worksheet::update_dimension() {
     set_attr(dimension, "ref", ref);
 }
 
-std::string Worksheet::serialize() {
+std::string_view Worksheet::serialize() {
     if (!modified_) return xml_;
     update_dimension();
     pugi::xml_node data = frame_.document_element().child(names_("sheetData").c_str());
@@ -613,29 +619,62 @@ std::string Worksheet::serialize() {
     if (close == std::string::npos)  // the frame was parsed from this very text: never expected
         throw StoreError("'" + name_ +
                          "' sayfası yazılamadı (satırların yeri bulunamadı): " + services_.file());
-    std::string out;
-    std::size_t rows_size = 0;
-    for (const Row& row : rows_) rows_size += row.node ? 128 : row.raw.size();
-    out.reserve(frame.size() + rows_size + 64);
-    out.append(frame, 0, at);
-    out += '<';
-    out += names_("sheetData");
-    out += data_attrs_;
-    if (rows_.empty()) {
-        out += "/>";
-    } else {
-        out += '>';
-        for (const Row& row : rows_) {
-            if (row.node) {
-                out += xlsx::serialize(row.node);
-            } else {
-                out.append(row.raw);
-            }
+    std::string head = frame.substr(0, at);
+    head += '<';
+    head += names_("sheetData");
+    head += data_attrs_;
+    head += rows_.empty() ? "/>" : ">";
+    std::string tail = rows_.empty() ? std::string() : "</" + names_("sheetData") + ">";
+    tail.append(frame, close + 1, std::string::npos);
+
+    // The pieces of the new text: the head, the rows (untouched rows that follow each other in
+    // the old text as one piece), the tail.
+    std::vector<TextPiece> pieces;
+    pieces.push_back(TextPiece::from(head));
+    std::deque<std::string> touched;  // text of touched rows; a deque never moves its strings
+    std::size_t kept_end = 0;
+    for (const Row& row : rows_) {
+        if (row.node) {
+            touched.push_back(xlsx::serialize(row.node));
+            pieces.push_back(TextPiece::from(touched.back()));
+        } else if (row.appended) {
+            pieces.push_back(TextPiece::from(row.raw));
+        } else {
+            const auto offset = static_cast<std::size_t>(row.raw.data() - xml_.data());
+            if (offset < kept_end)  // rows lie in the text in their order: never expected otherwise
+                throw StoreError("'" + name_ +
+                                 "' sayfası yazılamadı (satır sırası): " + services_.file());
+            TextPiece& last = pieces.back();
+            if (last.kept_at != TextPiece::not_kept && last.kept_at + last.size == offset)
+                last.size += row.raw.size();
+            else
+                pieces.push_back(TextPiece::kept(offset, row.raw.size()));
+            kept_end = offset + row.raw.size();
         }
-        out += "</" + names_("sheetData") + ">";
     }
-    out.append(frame, close + 1, std::string::npos);
-    return out;
+    pieces.push_back(TextPiece::from(tail));
+    const std::vector<std::size_t> starts = rebuild_in_place(xml_, pieces);
+
+    // Untouched and appended rows are read from the new text from now on. The rows meet their
+    // pieces in the order the pieces were made: a row of the old text continues the piece before
+    // it while that piece has bytes left, every other row is a piece of its own.
+    std::size_t piece = 0, used = 0;  // piece 0 is the head
+    for (Row& row : rows_) {
+        const bool kept = !row.node && !row.appended;
+        if (!kept || pieces[piece].kept_at == TextPiece::not_kept || used == pieces[piece].size) {
+            ++piece;
+            used = 0;
+        }
+        if (row.node) {
+            used = pieces[piece].size;
+            continue;
+        }
+        row.raw = xml_.view().substr(starts[piece] + used, row.raw.size());
+        row.appended = false;
+        used += row.raw.size();
+    }
+    appended_.clear();
+    return xml_;
 }
 
 }  // namespace orvelin::store::xlsx

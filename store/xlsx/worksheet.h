@@ -12,6 +12,7 @@
 
 #include "store/cell.h"
 #include "store/xlsx/cell_ref.h"
+#include "store/xlsx/part_bytes.h"
 #include "store/xlsx/xml_part.h"
 
 namespace orvelin::store::xlsx {
@@ -38,7 +39,7 @@ class SheetServices {
 class Worksheet {
   public:
     // Throws StoreError naming the sheet and file when the part is not a readable worksheet.
-    Worksheet(std::string name, std::string xml, SheetServices& services);
+    Worksheet(std::string name, PartBytes xml, SheetServices& services);
     ~Worksheet();
     Worksheet(const Worksheet&) = delete;
     Worksheet& operator=(const Worksheet&) = delete;
@@ -66,14 +67,18 @@ class Worksheet {
 
     bool modified() const { return modified_; }
     void mark_modified() { modified_ = true; }
-    std::string serialize();
+    // The sheet's text as it is to be written, valid until the next change of the sheet. It is
+    // rebuilt inside the buffer the sheet was read into: rows that were not touched stay where
+    // they are or move within it, and from then on are read from there.
+    std::string_view serialize();
 
   private:
     struct Row {
         int number = 0;
-        std::string_view raw;  // into xml_, while the row is untouched
-        pugi::xml_node node;   // in row_store_, once touched
         bool has_cells = false;
+        bool appended = false;  // raw lies in appended_, not in xml_
+        std::string_view raw;   // while the row is untouched
+        pugi::xml_node node;    // in row_store_, once touched
     };
 
     [[noreturn]] void fail(const std::string& what) const;
@@ -89,9 +94,10 @@ class Worksheet {
     int first_value_column(const Row& row) const;
     // Hands the cells of `row` to `sink`; throws StoreError for a damaged row.
     void read_row_cells(const Row& row, CellSink& sink) const;
-    // Where an untouched row starts within the sheet's text (0 once touched).
+    // Where an untouched row starts within the sheet's text (0 once touched or when appended).
     std::size_t row_offset(const Row& row) const {
-        return row.node ? 0 : static_cast<std::size_t>(row.raw.data() - xml_.data());
+        return row.node || row.appended ? 0
+                                        : static_cast<std::size_t>(row.raw.data() - xml_.data());
     }
     pugi::xml_node touch_row(int row, bool create);
     pugi::xml_node cell_node(pugi::xml_node row, int row_number, int column, bool create);
@@ -104,7 +110,7 @@ class Worksheet {
     void update_dimension();
 
     std::string name_;
-    std::string xml_;
+    PartBytes xml_;
     SheetServices& services_;
     Names names_;
     std::string data_attrs_;  // the attributes of <sheetData> as read, with a leading blank

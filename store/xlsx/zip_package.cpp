@@ -19,7 +19,7 @@
 namespace orvelin::store::xlsx {
 
 // A decompressor made on first use and freed with its owner, which lives for one open or one
-// table read.
+// table read, and the buffer that the compressed bytes of each entry pass through.
 class Inflater {
   public:
     Inflater() = default;
@@ -33,9 +33,15 @@ class Inflater {
         if (decompressor_ == nullptr) throw std::bad_alloc();
         return decompressor_;
     }
+    // Room for `size` compressed bytes; what it held before is gone.
+    char* input(std::size_t size) {
+        if (size > input_.capacity()) input_ = PartBytes::for_overwrite(size);
+        return input_.data();
+    }
 
   private:
     libdeflate_decompressor* decompressor_ = nullptr;
+    PartBytes input_;
 };
 
 namespace {
@@ -130,11 +136,11 @@ zip_file_t* open_entry(zip_t* za, zip_uint64_t index, zip_flags_t flags, const s
 // Reads an entry through libzip's own inflate and CRC check, counting the real bytes: the
 // declared size is not enforced by the zip library, so a damaged or hostile entry could
 // otherwise inflate without bound.
-std::string stream_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
-                         const std::string& name, const std::filesystem::path& path) {
+PartBytes stream_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const std::string& name,
+                       const std::filesystem::path& path) {
     zip_file_t* file = open_entry(za, index, 0, name, path);
-    std::string data;
-    data.resize(static_cast<std::size_t>(st.size));
+    const auto size = static_cast<std::size_t>(st.size);
+    PartBytes data = PartBytes::for_overwrite(size, PartBytes::room_for(size));
     std::uint64_t got = 0;
     char spill[1];
     while (true) {
@@ -176,15 +182,15 @@ bool inflates_whole(const zip_stat_t& st) {
 
 // Reads the compressed bytes as stored, inflates them at once into a buffer of the declared
 // size and checks the CRC of the central directory.
-std::string inflate_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
-                          const std::string& name, const std::filesystem::path& path,
-                          Inflater& inflater) {
+PartBytes inflate_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
+                        const std::string& name, const std::filesystem::path& path,
+                        Inflater& inflater) {
     zip_file_t* file = open_entry(za, index, ZIP_FL_COMPRESSED, name, path);
-    std::string packed;
-    packed.resize(static_cast<std::size_t>(st.comp_size));
+    const auto packed_size = static_cast<std::size_t>(st.comp_size);
+    char* packed = inflater.input(packed_size);
     std::uint64_t got = 0;
     zip_int64_t n = 0;
-    while (got < st.comp_size && (n = zip_fread(file, packed.data() + got, st.comp_size - got)) > 0)
+    while (got < st.comp_size && (n = zip_fread(file, packed + got, st.comp_size - got)) > 0)
         got += static_cast<std::uint64_t>(n);
     char spill[1];
     if (n >= 0 && got == st.comp_size) n = zip_fread(file, spill, 1);  // must be at its end now
@@ -195,11 +201,11 @@ std::string inflate_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
     }
     if (zip_fclose(file) != 0) throw StoreError(part_error(name, "bozuk ya da eksik", path));
 
-    std::string data;
-    data.resize(static_cast<std::size_t>(st.size));
+    const auto size = static_cast<std::size_t>(st.size);
+    PartBytes data = PartBytes::for_overwrite(size, PartBytes::room_for(size));
     std::size_t produced = 0;
     const libdeflate_result result = libdeflate_deflate_decompress(
-        inflater.get(), packed.data(), packed.size(), data.data(), data.size(), &produced);
+        inflater.get(), packed, packed_size, data.data(), data.size(), &produced);
     if (result == LIBDEFLATE_INSUFFICIENT_SPACE)
         throw StoreError(part_error(name, "bildirilen boyutundan büyük çıktı (bozuk dosya)", path));
     if (result != LIBDEFLATE_SUCCESS)
@@ -211,9 +217,9 @@ std::string inflate_entry(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
 }
 
 // Reads one entry within the limits, adding its size to `total`.
-std::string read_entry(zip_t* za, zip_uint64_t index, const std::string& name,
-                       const std::filesystem::path& path, const ZipLimits& limits,
-                       std::uint64_t& total, Inflater& inflater) {
+PartBytes read_entry(zip_t* za, zip_uint64_t index, const std::string& name,
+                     const std::filesystem::path& path, const ZipLimits& limits,
+                     std::uint64_t& total, Inflater& inflater) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(za, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
@@ -228,8 +234,8 @@ std::string read_entry(zip_t* za, zip_uint64_t index, const std::string& name,
                 mb(std::min(limits.max_entry_size, limits.max_total_size)) + " MB açılabilir",
             path));
     }
-    std::string data = inflates_whole(st) ? inflate_entry(za, index, st, name, path, inflater)
-                                          : stream_entry(za, index, st, name, path);
+    PartBytes data = inflates_whole(st) ? inflate_entry(za, index, st, name, path, inflater)
+                                        : stream_entry(za, index, st, name, path);
     total += data.size();
     return data;
 }
@@ -270,7 +276,7 @@ void ZipPackage::read_all() {
         if (!e.removed && e.state == State::unread) loaded(e);
 }
 
-const std::string& ZipPackage::loaded(Entry& e) const {
+const PartBytes& ZipPackage::loaded(Entry& e) const {
     if (e.state == State::unread) {
         if (inflater_ == nullptr) inflater_ = std::make_unique<Inflater>();
         e.data = read_entry(source_, static_cast<zip_uint64_t>(e.source_index), e.name, path_,
@@ -321,26 +327,26 @@ std::optional<std::string> ZipPackage::find_name(const std::string& name) const 
     return e->name;
 }
 
-const std::string* ZipPackage::find(const std::string& name) const {
+const PartBytes* ZipPackage::find(const std::string& name) const {
     Entry* e = entry(name);
     if (e == nullptr || e->state == State::taken) return nullptr;
     return &loaded(*e);
 }
 
-const std::string& ZipPackage::data(const std::string& name) const {
-    const std::string* found = find(name);
+const PartBytes& ZipPackage::data(const std::string& name) const {
+    const PartBytes* found = find(name);
     if (found == nullptr) throw StoreError("Dosyada '" + name + "' bölümü yok" + where(path_));
     return *found;
 }
 
-std::string ZipPackage::take(const std::string& name) {
+PartBytes ZipPackage::take(const std::string& name) {
     data(name);  // inflated now if it was not yet, or the error
     Entry* e = entry(name);
     e->state = State::taken;
     return std::move(e->data);
 }
 
-void ZipPackage::put(const std::string& name, std::string data) {
+void ZipPackage::put(const std::string& name, PartBytes data) {
     Entry* e = entry(name);
     if (e == nullptr) {
         entries_.push_back(Entry{});
@@ -404,7 +410,7 @@ struct OutputArchive {
             fail_archive();
         }
     }
-    void add_data(const std::string& name, const std::string& data) {
+    void add_data(const std::string& name, std::string_view data) {
         zip_source_t* source = deflated_source(za, data, deflater);
         if (source == nullptr) fail_archive();
         add(name, source);
@@ -414,8 +420,14 @@ struct OutputArchive {
         if (zip_get_num_entries(za, 0) <= 0) throw StoreError("Boş paket yazılmaz");
         if (zip_close(za) != 0) fail_archive();
         za = nullptr;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_source_stat(buffer, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0 ||
+            zip_source_open(buffer) != 0)
+            throw StoreError("Çalışma kitabı paketlenemedi");
+        // Read in one piece into a string of the archive's size, no larger.
         std::string bytes;
-        if (zip_source_open(buffer) != 0) throw StoreError("Çalışma kitabı paketlenemedi");
+        bytes.reserve(static_cast<std::size_t>(st.size));
         char chunk[1 << 16];
         zip_int64_t n = 0;
         while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
@@ -428,8 +440,15 @@ struct OutputArchive {
 
 }  // namespace
 
-std::string ZipPackage::archive_bytes(const std::map<std::string, std::string>& updates) const {
+std::string ZipPackage::archive_bytes(
+    const std::map<std::string, std::string_view>& updates) const {
     OutputArchive out;
+    std::vector<std::size_t> sizes;
+    for (const auto& [name, data] : updates) sizes.push_back(data.size());
+    for (const auto& e : entries_)
+        if (!e.removed && !updates.count(e.name) && (e.replaced || e.source_index < 0))
+            sizes.push_back(e.data.size());
+    out.deflater.reserve(sizes);
     std::map<std::string, bool> used;
     for (const auto& e : entries_) {
         if (e.removed) continue;
@@ -453,6 +472,9 @@ std::string ZipPackage::archive_bytes(const std::map<std::string, std::string>& 
 
 std::string make_archive(const std::vector<std::pair<std::string, std::string>>& parts) {
     OutputArchive out;
+    std::vector<std::size_t> sizes;
+    for (const auto& [name, data] : parts) sizes.push_back(data.size());
+    out.deflater.reserve(sizes);
     for (const auto& [name, data] : parts) out.add_data(name, data);
     return out.finish();
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "store/xlsx/part_bytes.h"
 #include "store/xlsx/read_limits.h"
 
 struct zip;
@@ -22,7 +24,7 @@ struct ZipLimits {
     std::uint64_t max_total_size = max_unpacked_bytes;  // all parts, uncompressed
 };
 
-class Inflater;  // a deflate decompressor, made once per package
+class Inflater;  // a deflate decompressor and its input buffer, made once per package
 
 // The one way the store opens a workbook file, for a table read and for an edit alike. Opening
 // checks the central directory only; each entry is inflated and checked (declared size, real
@@ -44,23 +46,24 @@ class ZipPackage {
     std::optional<std::string> find_name(const std::string& name) const;
     bool contains(const std::string& name) const { return find_name(name).has_value(); }
     // Data of the entry of that name (exact, else ignoring case), nullptr when absent.
-    const std::string* find(const std::string& name) const;
+    const PartBytes* find(const std::string& name) const;
     // Data of a part (throws StoreError when absent).
-    const std::string& data(const std::string& name) const;
-    // Moves the data out; the entry is written back from the source unless replaced later.
-    std::string take(const std::string& name);
+    const PartBytes& data(const std::string& name) const;
+    // Moves the data out; the entry is written back from the source unless replaced later. The
+    // bytes have room to grow in place (PartBytes::room_for).
+    PartBytes take(const std::string& name);
 
     // Names of the entries present (not removed), in archive order.
     std::vector<std::string> names() const;
 
-    void put(const std::string& name, std::string data);  // replaces or adds
+    void put(const std::string& name, PartBytes data);  // replaces or adds
     void remove(const std::string& name);
     bool changed() const { return changed_; }
 
     // The whole archive as bytes: `updates` (and entries put earlier) deflated in place of the
     // originals, new names added at the end, the rest copied with their original compressed
     // data.
-    std::string archive_bytes(const std::map<std::string, std::string>& updates = {}) const;
+    std::string archive_bytes(const std::map<std::string, std::string_view>& updates = {}) const;
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -69,7 +72,7 @@ class ZipPackage {
     struct Entry {
         std::string name;
         std::int64_t source_index = -1;  // -1: not in the source archive
-        std::string data;
+        PartBytes data;
         State state = State::unread;
         bool replaced = false;
         bool removed = false;
@@ -78,7 +81,7 @@ class ZipPackage {
     // Reading is no change of the package, so the entries behind it are a mutable cache.
     Entry* entry(const std::string& name) const;
     // The entry's data, inflated on first use.
-    const std::string& loaded(Entry& e) const;
+    const PartBytes& loaded(Entry& e) const;
 
     std::filesystem::path path_;
     ZipLimits limits_;

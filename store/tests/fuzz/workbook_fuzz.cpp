@@ -48,7 +48,7 @@ std::string package_from_parts(std::string_view data) {
         const auto package = orvelin::store::xlsx::ZipPackage::open(path);
         std::vector<std::pair<std::string, std::string>> parts;
         for (const std::string& name : package.names())
-            parts.emplace_back(name, package.data(name));
+            parts.emplace_back(name, package.data(name).view());
         return parts;
     }();
     std::vector<std::string_view> pieces;
@@ -117,9 +117,9 @@ void expect_namespaces_kept(const fs::path& read, const fs::path& written) {
     const ZipPackage after = ZipPackage::open(written);
     for (const std::string& name : after.names()) {
         if (!is_xml_part(name)) continue;
-        const std::string& text = after.data(name);
-        const std::string* old = before.find(name);
-        if (old != nullptr && *old == text) continue;  // copied as it was
+        const std::string_view text = after.data(name);
+        const auto* old = before.find(name);
+        if (old != nullptr && old->view() == text) continue;  // copied as it was
         if (old != nullptr && !orvelin::fuzz::namespace_fault(*old).empty()) continue;
         if (const std::string fault = orvelin::fuzz::namespace_fault(text); !fault.empty()) {
             std::fprintf(stderr, "workbook_fuzz: %s: %s\n", name.c_str(), fault.c_str());

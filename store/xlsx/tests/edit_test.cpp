@@ -160,6 +160,80 @@ TEST_F(InPlaceEdit, NumbersAndDatesAreWrittenByKind) {
         "OK\n");
 }
 
+// Parts are deflated into room made for text that compresses as XML does; one that does not
+// (a long text of random letters) is compressed again with room for the worst case.
+TEST_F(InPlaceEdit, APartThatHardlyCompressesIsWrittenWhole) {
+    std::string noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 30000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>('!' + (state >> 16) % 90);
+    }
+    {
+        Workbook book = Workbook::load(path);
+        book.sheet("ogrenci_listesi").append_row({std::string("Ali"), noise});
+        book.save(path);
+    }
+    EXPECT_EQ(read_sheet_table(path, "ogrenci_listesi").records.at(0).at(1), Cell(noise));
+}
+
+// A saved sheet is written from the text it was read into and then read from there: edits
+// after a save (rows that shrink, grow, are added or removed) land where they belong, and the
+// next save writes them, whichever way the untouched rows had to move.
+TEST_F(InPlaceEdit, EditsAfterASaveOfTheSameWorkbook) {
+    const auto record = [](int n) {
+        return std::vector<Cell>{"Kitap " + std::to_string(n), "Öğrenci " + std::to_string(n),
+                                 std::string("05.01.2026")};
+    };
+    std::vector<std::vector<Cell>> expected;
+    Workbook book = Workbook::load(path);
+    Sheet veriler = book.sheet("veriler");
+    veriler.set_protection(false);
+    for (int n = 1; n <= 8; ++n) {
+        veriler.append_row(record(n));
+        expected.push_back(record(n));
+    }
+    book.save(path);
+
+    veriler.empty_cells(3, 3, 1, 3);  // row 3 shrinks: the rows after it move towards the start
+    expected[1] = {Missing{}, Missing{}, Missing{}};
+    veriler.set_cell(4, 2, std::string(1000, 'v'));  // rows 4 and 6 grow: the rows after each
+    expected[2][1] = std::string(1000, 'v');         // move on, further and further
+    veriler.set_cell(6, 2, std::string(1000, 'u'));
+    expected[4][1] = std::string(1000, 'u');
+    veriler.append_row(record(9));
+    expected.push_back(record(9));
+    book.save(path);
+
+    veriler.set_cell(8, 1, std::string("Son"));  // a row read from the text written last
+    expected[6][0] = std::string("Son");
+    veriler.delete_rows_from(10);
+    expected.pop_back();
+    veriler.set_protection(true);
+    book.save(path);
+
+    const auto same = [&](const std::vector<std::vector<Cell>>& rows) {
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const Cell want = expected[r][c];
+                const Cell got = c < rows[r].size() ? rows[r][c] : Cell(Missing{});
+                EXPECT_EQ(got, want) << "row " << r + 2 << ", column " << c + 1;
+            }
+    };
+    same(veriler.rows_from_row2(3));
+    same(Workbook::load(path).sheet("veriler").rows_from_row2(3));
+    EXPECT_TRUE(Workbook::load(path).sheet("veriler").is_protected());
+    EXPECT_EQ(test::openpyxl_checks(path,
+                                    "ws = load_workbook(sys.argv[1])['veriler']\n"
+                                    "assert ws.max_row == 9, ws.max_row\n"
+                                    "assert ws['A8'].value == 'Son', ws['A8'].value\n"
+                                    "assert ws['B6'].value == 'u' * 1000\n"
+                                    "assert ws['A3'].value is None\n"
+                                    "assert ws['C9'].value == '05.01.2026'\n"),
+              "OK\n");
+}
+
 }  // namespace
 }  // namespace orvelin::store
 

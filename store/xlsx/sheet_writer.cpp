@@ -100,6 +100,32 @@ std::size_t expected_rows_size(const SheetTable& table) {
 
 }  // namespace
 
+std::string sheet_views_xml(bool selected) {
+    std::string xml = "<sheetViews><sheetView ";
+    if (selected) xml += "tabSelected=\"1\" ";
+    xml += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    return xml;
+}
+
+std::string sheet_protection_xml(std::string_view password_hash) {
+    std::string xml = "<sheetProtection ";
+    if (!password_hash.empty()) {
+        xml += "password=\"";
+        xml += password_hash;
+        xml += "\" ";
+    }
+    xml += "sheet=\"1\"";
+    for (const auto& [name, value] : sheet_protection_locks) {
+        xml += ' ';
+        xml += name;
+        xml += "=\"";
+        xml += value;
+        xml += '"';
+    }
+    xml += "/>";
+    return xml;
+}
+
 PartBytes plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool date1904, bool selected,
                           PartBytes buffer) {
     const int width = static_cast<int>(table.columns.size());
@@ -157,21 +183,15 @@ PartBytes plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool date
         last_row = row;
     }
     const std::size_t rows_size = xml.size() - head_room;
-    std::string head =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    std::string head(worksheet_head);
     head += "<dimension ref=\"";
     head +=
         last_row == 0 ? std::string("A1") : "A1:" + cell_ref(last_row, std::max(last_column, 1));
-    head += "\"/><sheetViews><sheetView ";
-    if (selected) head += "tabSelected=\"1\" ";
-    head += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    head += "\"/>";
+    head += sheet_views_xml(selected);
     head += rows_size == 0 ? "<sheetData/>" : "<sheetData>";
     std::string tail = rows_size == 0 ? std::string() : std::string("</sheetData>");
-    tail +=
-        "<pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" bottom=\"1\" header=\"0.5\" "
-        "footer=\"0.5\"/></worksheet>";
+    tail += worksheet_tail;
     rebuild_in_place(
         xml, {TextPiece::from(head), TextPiece::kept(head_room, rows_size), TextPiece::from(tail)});
     return xml;

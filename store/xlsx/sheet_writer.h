@@ -1,9 +1,11 @@
 #pragma once
 // Writes worksheet XML as text: the plain sheet of the table writer, and single cells.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "store/cell.h"
 #include "store/sheet_table.h"
@@ -40,5 +42,37 @@ void append_cell_xml(std::string& out, int row, int column, const Cell& value, i
 // of the sheet it replaces) when that has about the room it needs.
 PartBytes plain_sheet_xml(const SheetTable& table, StyleSheet& styles, bool date1904, bool selected,
                           PartBytes buffer = {});
+
+// The pieces every worksheet written as text shares: the head (declaration and opening tag),
+// the sheet view with the default row height, and the tail (page margins and closing tag).
+inline constexpr std::string_view worksheet_head =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+std::string sheet_views_xml(bool selected);
+inline constexpr std::string_view worksheet_tail =
+    "<pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" bottom=\"1\" header=\"0.5\" "
+    "footer=\"0.5\"/></worksheet>";
+
+// The flags of every <sheetProtection/> this program writes, in their order after `sheet`.
+inline constexpr std::array<std::pair<const char*, const char*>, 15> sheet_protection_locks = {{
+    {"objects", "0"},
+    {"scenarios", "0"},
+    {"formatCells", "1"},
+    {"formatColumns", "1"},
+    {"formatRows", "1"},
+    {"insertColumns", "1"},
+    {"insertRows", "1"},
+    {"insertHyperlinks", "1"},
+    {"deleteColumns", "1"},
+    {"deleteRows", "1"},
+    {"selectLockedCells", "0"},
+    {"sort", "1"},
+    {"autoFilter", "1"},
+    {"pivotTables", "1"},
+    {"selectUnlockedCells", "0"},
+}};
+// The <sheetProtection/> element of a protected sheet; no password when `password_hash` is empty.
+std::string sheet_protection_xml(std::string_view password_hash);
 
 }  // namespace orvelin::store::xlsx

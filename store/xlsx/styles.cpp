@@ -12,18 +12,6 @@ const std::vector<std::string_view> style_order = {
     "numFmts",    "fonts", "fills",       "borders", "cellStyleXfs", "cellXfs",
     "cellStyles", "dxfs",  "tableStyles", "colors",  "extLst"};
 
-constexpr std::string_view minimal_styles =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-    R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/><family val="2"/></font></fonts>)"
-    R"(<fills count="2"><fill><patternFill patternType="none"/></fill>)"
-    R"(<fill><patternFill patternType="gray125"/></fill></fills>)"
-    R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
-    R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
-    R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>)"
-    R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
-    R"(</styleSheet>)";
-
 constexpr const char* date_time_code = "yyyy-mm-dd hh:mm:ss";
 
 int element_count(pugi::xml_node container) {
@@ -56,10 +44,47 @@ void set_attr(pugi::xml_node node, const char* name, const char* value) {
 
 }  // namespace
 
+std::string minimal_style_sheet_xml(bool header_format) {
+    const bool h = header_format;
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    xml += h ? "<fonts count=\"2\">" : "<fonts count=\"1\">";
+    xml += "<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>";
+    if (h) xml += "<font><b/><color rgb=\"FFFFFFFF\"/></font>";
+    xml += h ? "</fonts><fills count=\"3\">" : "</fonts><fills count=\"2\">";
+    xml +=
+        "<fill><patternFill patternType=\"none\"/></fill>"
+        "<fill><patternFill patternType=\"gray125\"/></fill>";
+    if (h)
+        xml +=
+            "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF4F81BD\"/>"
+            "<bgColor indexed=\"64\"/></patternFill></fill>";
+    xml +=
+        "</fills><borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+        "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+        "borderId=\"0\"/></cellStyleXfs>";
+    xml += h ? "<cellXfs count=\"2\">" : "<cellXfs count=\"1\">";
+    xml += "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    if (h)
+        xml +=
+            "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"2\" borderId=\"0\" xfId=\"0\" "
+            "applyFont=\"1\" applyFill=\"1\" applyAlignment=\"1\"><alignment "
+            "horizontal=\"center\"/></xf>";
+    xml +=
+        "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+        "builtinId=\"0\"/></cellStyles>";
+    if (h) xml += "<dxfs count=\"0\"/><tableStyles count=\"0\"/>";
+    xml += "</styleSheet>";
+    return xml;
+}
+
 StyleSheet::StyleSheet(std::string_view xml, const std::string& part, const std::string& file) {
+    std::string minimal;
     if (xml.empty()) {
         existed_ = false;
-        xml = minimal_styles;
+        minimal = minimal_style_sheet_xml(false);
+        xml = minimal;
     }
     parse_part(doc_, xml, part, file);
     names_ = Names(doc_.document_element());

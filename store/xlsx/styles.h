@@ -12,6 +12,11 @@
 
 namespace orvelin::store::xlsx {
 
+// A style sheet with what every reader expects: the default font, the two reserved fills, an
+// empty border and the Normal style. With `header_format`, format 1 is a header: bold white
+// text on a solid 4F81BD fill, centred, no border. No font refers to theme colours or fonts.
+std::string minimal_style_sheet_xml(bool header_format);
+
 class StyleSheet {
   public:
     // `xml` empty: a workbook without a style part; a minimal one is made when needed.

@@ -10,6 +10,8 @@
 #include "store/xlsx/atomic_file.h"
 #include "store/xlsx/cell_ref.h"
 #include "store/xlsx/ooxml_text.h"
+#include "store/xlsx/sheet_writer.h"
+#include "store/xlsx/styles.h"
 #include "store/xlsx/zip_package.h"
 
 namespace orvelin::store {
@@ -122,52 +124,13 @@ std::string workbook_rels() {
     return xml;
 }
 
-// Format 1 is the header: bold white text on a solid 4F81BD fill, centred, no border.
-// The package carries no theme part, so no font refers to theme colours or theme fonts.
-std::string styles() {
-    return std::string(xml_declaration) + "<styleSheet " + main_ns_attr + ">" +
-           "<fonts count=\"2\">"
-           "<font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
-           "<font><b/><color rgb=\"FFFFFFFF\"/></font></fonts>"
-           "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill>"
-           "<fill><patternFill patternType=\"gray125\"/></fill>"
-           "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF4F81BD\"/>"
-           "<bgColor indexed=\"64\"/></patternFill></fill></fills>"
-           "<borders "
-           "count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-           "</cellStyleXfs>"
-           "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
-           "xfId=\"0\"/>"
-           "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
-           "applyFill=\"1\" applyAlignment=\"1\"><alignment horizontal=\"center\"/></xf></cellXfs>"
-           "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
-           "builtinId=\"0\"/></cellStyles>"
-           "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
-}
-
-std::string protection(std::string_view sheet_password) {
-    std::string xml = "<sheetProtection ";
-    if (const std::string hash = legacy_password_hash(sheet_password); !hash.empty())
-        xml += "password=\"" + hash + "\" ";
-    xml +=
-        "sheet=\"1\" objects=\"0\" scenarios=\"0\" formatCells=\"1\" formatColumns=\"1\" "
-        "formatRows=\"1\" insertColumns=\"1\" insertRows=\"1\" insertHyperlinks=\"1\" "
-        "deleteColumns=\"1\" deleteRows=\"1\" selectLockedCells=\"0\" sort=\"1\" "
-        "autoFilter=\"1\" pivotTables=\"1\" selectUnlockedCells=\"0\"/>";
-    return xml;
-}
-
 std::string worksheet(const TemplateSheet& s, bool first, std::string_view sheet_password) {
     const int width = static_cast<int>(s.headers.size());
     const std::string range = "A1:" + xlsx::cell_ref(1, width);
-    std::string xml = xml_declaration;
-    xml += std::string("<worksheet ") + main_ns_attr + " " + rel_ns_attr + ">";
+    std::string xml(xlsx::worksheet_head);
     xml += "<sheetPr><tabColor rgb=\"" + std::string(s.tab_colour) + "\"/></sheetPr>";
     xml += "<dimension ref=\"" + range + "\"/>";
-    xml += first ? "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
-                 : "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>";
-    xml += "<sheetFormatPr defaultRowHeight=\"15\"/>";
+    xml += xlsx::sheet_views_xml(first);
     // One <col> per column: some readers only see the first column of a grouped range.
     xml += "<cols>";
     for (int c = 1; c <= width; ++c)
@@ -181,11 +144,9 @@ std::string worksheet(const TemplateSheet& s, bool first, std::string_view sheet
         xml += "</t></is></c>";
     }
     xml += "</row></sheetData>";
-    if (s.is_protected) xml += protection(sheet_password);
+    if (s.is_protected) xml += xlsx::sheet_protection_xml(legacy_password_hash(sheet_password));
     xml += "<autoFilter ref=\"" + range + "\"/>";
-    xml +=
-        "<pageMargins left=\"0.75\" right=\"0.75\" top=\"1\" bottom=\"1\" header=\"0.5\" "
-        "footer=\"0.5\"/></worksheet>";
+    xml += xlsx::worksheet_tail;
     return xml;
 }
 
@@ -198,7 +159,7 @@ std::string build_template(std::string_view sheet_password) {
     parts.emplace_back("docProps/app.xml", app_properties());
     parts.emplace_back("xl/workbook.xml", workbook());
     parts.emplace_back("xl/_rels/workbook.xml.rels", workbook_rels());
-    parts.emplace_back("xl/styles.xml", styles());
+    parts.emplace_back("xl/styles.xml", xlsx::minimal_style_sheet_xml(true));
     for (std::size_t i = 0; i < template_sheets.size(); ++i)
         parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
                            worksheet(template_sheets[i], i == 0, sheet_password));

@@ -514,23 +514,8 @@ pugi::xml_node Worksheet::protection_record(bool create) {
     pugi::xml_node p = root.child(names_("sheetProtection").c_str());
     if (p || !create) return p;
     p = insert_in_order(root, names_, "sheetProtection", worksheet_order);
-    for (const auto& [name, value] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"sheet", "0"},
-                                                                    {"objects", "0"},
-                                                                    {"scenarios", "0"},
-                                                                    {"formatCells", "1"},
-                                                                    {"formatColumns", "1"},
-                                                                    {"formatRows", "1"},
-                                                                    {"insertColumns", "1"},
-                                                                    {"insertRows", "1"},
-                                                                    {"insertHyperlinks", "1"},
-                                                                    {"deleteColumns", "1"},
-                                                                    {"deleteRows", "1"},
-                                                                    {"selectLockedCells", "0"},
-                                                                    {"sort", "1"},
-                                                                    {"autoFilter", "1"},
-                                                                    {"pivotTables", "1"},
-                                                                    {"selectUnlockedCells", "0"}})
+    p.append_attribute("sheet").set_value("0");
+    for (const auto& [name, value] : sheet_protection_locks)
         p.append_attribute(name).set_value(value);
     return p;
 }

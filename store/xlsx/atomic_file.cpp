@@ -6,7 +6,7 @@
 
 namespace orvelin::store::xlsx {
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+void write_workbook(const std::filesystem::path& target, std::string_view bytes) {
     refuse_if_open_elsewhere(target);
     try {
         orvelin::write_file_atomically(target, bytes);
@@ -15,7 +15,7 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
     }
 }
 
-void write_new_file(const std::filesystem::path& target, std::string_view bytes) {
+void write_new_workbook(const std::filesystem::path& target, std::string_view bytes) {
     refuse_if_open_elsewhere(target);
     try {
         orvelin::write_new_file(target, bytes);

@@ -8,10 +8,12 @@
 
 namespace orvelin::store::xlsx {
 
-// See orvelin::write_file_atomically; throws StoreError naming `target`.
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+// Replaces the workbook `target` through orvelin::write_file_atomically, unless a spreadsheet
+// program has it open; throws StoreError naming `target`.
+void write_workbook(const std::filesystem::path& target, std::string_view bytes);
 
-// See orvelin::write_new_file: never replaces an existing file; throws StoreError.
-void write_new_file(const std::filesystem::path& target, std::string_view bytes);
+// Writes a new workbook through orvelin::write_new_file (never replaces an existing file);
+// throws StoreError.
+void write_new_workbook(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace orvelin::store::xlsx

@@ -173,7 +173,7 @@ void extract_template(const std::filesystem::path& path, std::string_view sheet_
     if (std::filesystem::exists(status)) return;
     if (ec && ec != std::errc::no_such_file_or_directory)
         throw StoreError("Dosyaya bakılamadı (" + system_error_text(ec) + "): " + path.string());
-    xlsx::write_new_file(path, build_template(sheet_password));
+    xlsx::write_new_workbook(path, build_template(sheet_password));
 }
 
 }  // namespace orvelin::store

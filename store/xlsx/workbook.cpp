@@ -388,7 +388,7 @@ void Workbook::replace_sheet(std::string_view name, const SheetTable& table) {
 
 void Workbook::save(const std::filesystem::path& path) const {
     const std::string bytes = impl_->package_bytes();
-    xlsx::write_file_atomically(path, bytes);
+    xlsx::write_workbook(path, bytes);
 }
 
 void replace_sheet(const std::filesystem::path& path, std::string_view name,

@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/immutable.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,14 +30,9 @@ namespace fs = std::filesystem;
 
 class FileIo : public testing::Test {
   protected:
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    static std::string read(const fs::path& p) { return test_support::file_bytes(p); }
     static void put(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
+        test_support::put_file_bytes(p, bytes);
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/file_io.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvelin {
@@ -25,14 +26,9 @@ fs::path utf8(const char* text) { return fs::path(reinterpret_cast<const char8_t
 
 class FileIoWindows : public testing::Test {
   protected:
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    static std::string read(const fs::path& p) { return test_support::file_bytes(p); }
     static void put(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
+        test_support::put_file_bytes(p, bytes);
     }
     std::vector<std::wstring> names() const {
         std::vector<std::wstring> out;

@@ -23,6 +23,7 @@
 #include "store/paths.h"
 #include "store/template.h"
 #include "store/workbook.h"
+#include "tests/support/file_bytes.h"
 
 namespace orvelin {
 namespace {
@@ -200,8 +201,7 @@ TEST_P(AnalysisRunWindow, AFolderThatCannotBeMadeLeavesTheWindowOpen) {
 // "Vazgeç" on the data check's box: the window stays open and nothing is written.
 TEST_P(AnalysisRunWindow, VazgecKeepsTheWindowOpenAndWritesNothing) {
     write_workbook({"Ali", "ali"}, {"Ali"});
-    std::ifstream in(store::file_path, std::ios::binary);
-    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    const std::string before = orvelin::test_support::file_bytes(store::file_path);
     click_analysis(false);
 
     ASSERT_EQ(boxes_.size(), 1u);
@@ -209,8 +209,7 @@ TEST_P(AnalysisRunWindow, VazgecKeepsTheWindowOpenAndWritesNothing) {
     EXPECT_NE(boxes_[0].text.find("Benzer öğrenci adları: 'Ali', 'ali'"), std::string::npos);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(window_->findChild<QProgressBar*>(QStringLiteral("status_bar"))->value(), 0);
-    std::ifstream again(store::file_path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+    EXPECT_EQ(orvelin::test_support::file_bytes(store::file_path), before);
     EXPECT_FALSE(std::filesystem::exists("Ciktilar/karneler"));
     EXPECT_FALSE(std::filesystem::exists("Ciktilar/enler.pdf"));
 }

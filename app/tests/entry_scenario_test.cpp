@@ -8,24 +8,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <fstream>
-#include <sstream>
 
-#include "app/startup.h"
-#include "app/tests/app_test_support.h"
+#include "app/tests/typing_window_test.h"
 #include "store/cell.h"
 #include "store/paths.h"
 #include "store/workbook.h"
+#include "tests/support/file_bytes.h"
 
 namespace orvelin::app::testing {
 namespace {
 
-std::string file_bytes() {
-    std::ifstream in(store::file_path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using orvelin::test_support::file_bytes;
 
 std::vector<std::string> veriler_rows() {
     std::vector<std::string> rows;
@@ -37,57 +30,13 @@ std::vector<std::string> veriler_rows() {
     return rows;
 }
 
-// Key presses for every character; keys go to the combo itself, not its line edit. Letters
-// outside ASCII (ı, ü, ç) have no key code of their own and arrive as text.
-void type_text(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, c.toLatin1());
-        } else {
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), {});
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), {});
-        }
-    }
-}
-
-class EntryScenario : public WorkingFolderTest {
+// Each test starts with the window shown and active.
+class EntryScenario : public TypingWindowTest {
   protected:
     void SetUp() override {
-        WorkingFolderTest::SetUp();
-        prepare_working_files();
-        MainWindow& w = make_window();
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TypingWindowTest::SetUp();
+        open_window();
     }
-
-    // Replaces the text of an entry or drop-down by typing, as the teacher would.
-    void type_into(const char* name, const QString& text) {
-        QWidget* input = find<QWidget>(name);
-        input->setFocus();
-        auto* line = qobject_cast<QLineEdit*>(input);
-        if (auto* combo = qobject_cast<QComboBox*>(input)) line = combo->lineEdit();
-        line->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(input, Qt::Key_Delete);
-        else
-            type_text(input, text);
-        ASSERT_EQ(line->text(), text);
-    }
-
-    void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
-
-    // Opens the student list and clicks the item `row`.
-    void pick_student(int row) {
-        auto* combo = find<QComboBox>("ogrenci_combo");
-        combo->showPopup();
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        const QRect item = view->visualRect(combo->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    }
-
-    std::vector<RecordedBox> take_boxes() { return std::exchange(log_.boxes, {}); }
 };
 
 TEST_F(EntryScenario, SaveRefreshPickAndDeleteThroughTheWidgets) {
@@ -139,11 +88,11 @@ TEST_F(EntryScenario, SaveRefreshPickAndDeleteThroughTheWidgets) {
         BoxKind::question, QStringLiteral("Kayıt Silme Onayı"),
         QStringLiteral("En son eklenen şu kayıt silinecek:\n\nÖğrenci: Zeynep\nKitap: Momo\n\n"
                        "Emin misiniz?")};
-    const std::string before = file_bytes();
+    const std::string before = file_bytes(store::file_path);
     log_.answers = {false};
     click("btn_sil_son");
     EXPECT_EQ(take_boxes(), std::vector<RecordedBox>{question});
-    EXPECT_EQ(file_bytes(), before);
+    EXPECT_EQ(file_bytes(store::file_path), before);
 
     log_.answers = {true};
     click("btn_sil_son");
@@ -157,14 +106,14 @@ TEST_F(EntryScenario, SaveRefreshPickAndDeleteThroughTheWidgets) {
 }
 
 TEST_F(EntryScenario, EmptyStudentWarnsAndLeavesTheFileAlone) {
-    const std::string before = file_bytes();
+    const std::string before = file_bytes(store::file_path);
     type_into("ogrenci_combo", QStringLiteral("   "));
     type_into("kitap_combo", QStringLiteral("Momo"));
     click("btn_kaydet");
     EXPECT_EQ(take_boxes(),
               (std::vector<RecordedBox>{{BoxKind::warning, QStringLiteral("Hata"),
                                          QStringLiteral("Öğrenci adı boş olamaz!")}}));
-    EXPECT_EQ(file_bytes(), before);
+    EXPECT_EQ(file_bytes(store::file_path), before);
 }
 
 TEST_F(EntryScenario, BothRefreshButtonsAndBothAnalysisButtonsAreWired) {

@@ -11,8 +11,7 @@
 #include <QTest>
 
 #include "app/date_field.h"
-#include "app/startup.h"
-#include "app/tests/app_test_support.h"
+#include "app/tests/typing_window_test.h"
 #include "store/cell.h"
 #include "store/paths.h"
 #include "store/workbook.h"
@@ -45,62 +44,9 @@ void add_students(const std::vector<std::pair<std::string, std::string>>& studen
     wb.save(store::file_path);
 }
 
-// Key presses for every character; letters outside ASCII arrive as text, as from a keyboard.
-void type_text(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, c.toLatin1());
-        } else {
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), {});
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), {});
-        }
-    }
-}
+using EntryTyping = TypingWindowTest;
 
-class EntryTyping : public WorkingFolderTest {
-  protected:
-    void SetUp() override {
-        WorkingFolderTest::SetUp();
-        prepare_working_files();
-    }
-
-    MainWindow& open_window() {
-        MainWindow& w = make_window();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
-    }
-
-    // Replaces the text of a drop-down or entry by typing, as the teacher would.
-    void type_into(const char* name, const QString& text) {
-        QWidget* input = find<QWidget>(name);
-        input->setFocus();
-        auto* line = qobject_cast<QLineEdit*>(input);
-        if (auto* combo = qobject_cast<QComboBox*>(input)) line = combo->lineEdit();
-        line->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(input, Qt::Key_Delete);
-        else
-            type_text(input, text);
-        ASSERT_EQ(line->text(), text);
-    }
-
-    void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
-
-    void pick_student(int row) {
-        auto* combo = find<QComboBox>("ogrenci_combo");
-        combo->showPopup();
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        const QRect item = view->visualRect(combo->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    }
-
-    std::vector<RecordedBox> take_boxes() { return std::exchange(log_.boxes, {}); }
-};
-
-// The four sequences and the other forms, each typed into the field showing
+// Four ways a teacher replaces the date, and the other forms, each typed into the field showing
 // 14.12.2026 on 14 December 2026, then "💾 Kaydet".
 TEST_F(EntryTyping, TheTypedDateIsTheDateStored) {
     orvelin::set_clock_for_testing([] { return orvelin::DateTime{2026, 12, 14, 9, 0, 0}; });

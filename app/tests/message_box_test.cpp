@@ -25,15 +25,25 @@ struct SeenBox {
     bool text_fits = false;  // the whole text lies inside the box, nothing cut off
 };
 
+// Waits for the next modal box to be open and hands it to `act`, once.
+void on_next_box(std::function<void(QMessageBox*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(box);
+    });
+    timer->start();
+}
+
 // Waits for the next modal box, records it and presses the button `which` (or, when `labelled`
 // is given, the button with that text).
 void answer_next_box(SeenBox& seen, QMessageBox::StandardButton which,
                      const QString& labelled = {}) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, &seen, which, labelled] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
+    on_next_box([&seen, which, labelled](QMessageBox* box) {
         seen.icon = box->icon();
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -44,8 +54,6 @@ void answer_next_box(SeenBox& seen, QMessageBox::StandardButton which,
         seen.text_fits = label && label->minimumSizeHint().width() <= label->width() &&
                          label->heightForWidth(label->width()) <= label->height() &&
                          box->rect().contains(label->geometry());
-        timer->stop();
-        timer->deleteLater();
         if (labelled.isEmpty()) {
             box->button(which)->click();
             return;
@@ -53,7 +61,6 @@ void answer_next_box(SeenBox& seen, QMessageBox::StandardButton which,
         for (QAbstractButton* b : box->buttons())
             if (b->text() == labelled) b->click();
     });
-    timer->start();
 }
 
 TEST(MessageBoxes, QuestionHasTurkishYesAndNo) {
@@ -91,16 +98,7 @@ TEST(MessageBoxes, ChoiceHasItsOwnButtonTexts) {
         seen.buttons.sort();
         EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Devam"), QStringLiteral("Vazgeç")}));
     }
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        box->reject();  // Escape or the window's close button
-    });
-    timer->start();
+    on_next_box([](QMessageBox* box) { box->reject(); });  // Escape or the window's close button
     EXPECT_EQ(boxes.ask_choice(QStringLiteral("Veri Kontrolü"), QStringLiteral("x"),
                                {QStringLiteral("Devam"), QStringLiteral("Vazgeç")}, 1),
               1);
@@ -122,17 +120,10 @@ TEST(MessageBoxes, ReturnPressesTheDefaultButton) {
          0},
     };
     for (const auto& c : cases) {
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
+        on_next_box([](QMessageBox* box) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(box, &press);
         });
-        timer->start();
         EXPECT_EQ(boxes.ask_choice(QStringLiteral("Soru"), QStringLiteral("x"), c.buttons,
                                    c.default_button),
                   c.default_button)

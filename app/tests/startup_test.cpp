@@ -7,22 +7,17 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <fstream>
-#include <sstream>
 
 #include "app/tests/app_test_support.h"
 #include "store/paths.h"
+#include "tests/support/file_bytes.h"
 
 namespace orvelin::app::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using orvelin::test_support::file_bytes;
 
 using StartUp = WorkingFolderTest;
 
@@ -60,7 +55,7 @@ TEST_F(StartUp, ExistingWorkbookIsNeitherTouchedNorRead) {
 
     prepare_working_files();
     make_window();
-    EXPECT_EQ(read_bytes(store::file_path), "not a zip");
+    EXPECT_EQ(file_bytes(store::file_path), "not a zip");
     EXPECT_EQ(fs::last_write_time(store::file_path), stamp);
     EXPECT_EQ(find<QComboBox>("ogrenci_combo")->count(), 0);
     EXPECT_TRUE(log_.boxes.empty());
@@ -71,7 +66,7 @@ TEST_F(StartUp, ExistingFolderGetsOnlyTheWorkbook) {
     { std::ofstream("Ciktilar/keep.txt") << "x"; }
     prepare_working_files();
     EXPECT_TRUE(fs::is_regular_file(store::file_path));
-    EXPECT_EQ(read_bytes("Ciktilar/keep.txt"), "x");
+    EXPECT_EQ(file_bytes("Ciktilar/keep.txt"), "x");
 }
 
 TEST_F(StartUp, FolderThatCannotBeMadeIsReportedAndTheWindowStillOpens) {

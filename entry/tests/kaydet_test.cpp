@@ -38,6 +38,14 @@ class KaydetTest : public EntryTest {
         orvelin::set_clock_for_testing({});
         EntryTest::TearDown();
     }
+
+    // A fresh window with the student and the book typed in; the test adds the rest.
+    FakeWindow& typed(const char* ogrenci, const char* kitap) {
+        w_ = FakeWindow{};
+        w_.ogrenci = ogrenci;
+        w_.kitap = kitap;
+        return w_;
+    }
 };
 
 TEST_F(KaydetTest, MainPathsInOneSave) {
@@ -174,10 +182,7 @@ TEST_F(KaydetTest, MainPathsInOneSave) {
         write_template();
         if (!c.students_before.empty()) append_rows("ogrenci_listesi", c.students_before);
         if (!c.books_before.empty()) append_rows("kitaplar_listesi", c.books_before);
-        w_ = FakeWindow{};
-        w_.ogrenci = c.ogrenci;
-        w_.veli_mail = c.mail;
-        w_.kitap = c.kitap;
+        typed(c.ogrenci, c.kitap).veli_mail = c.mail;
 
         veriyi_excele_kaydet(w_);
 
@@ -243,9 +248,7 @@ TEST_F(KaydetTest, OpenpyxlSeesTextCells) {
 TEST_F(KaydetTest, BlankStudentIsRefusedBeforeTheWorkbook) {
     for (const char* blank : {"", "   ", "\t\n", "\xC2\xA0 \xE3\x80\x80"}) {
         SCOPED_TRACE(blank);
-        w_ = FakeWindow{};
-        w_.ogrenci = blank;
-        w_.kitap = "Momo";
+        typed(blank, "Momo");
         veriyi_excele_kaydet(w_);  // no workbook at all: it is never reached
         EXPECT_EQ(w_.boxes,
                   (std::vector<Box>{{BoxKind::warning, "Hata", "Öğrenci adı boş olamaz!"}}));
@@ -291,9 +294,7 @@ TEST_F(KaydetTest, FailuresSaveNothing) {
         failure.prepare(*this);
         const bool existed = std::filesystem::exists(store::file_path);
         const std::string before = workbook_bytes();
-        w_ = FakeWindow{};
-        w_.ogrenci = "Ali";
-        w_.kitap = "Momo";
+        typed("Ali", "Momo");
         veriyi_excele_kaydet(w_);
         ASSERT_EQ(w_.boxes.size(), 1u);
         EXPECT_EQ(w_.boxes[0].kind, BoxKind::error);
@@ -319,9 +320,7 @@ TEST_F(KaydetTest, WorkbookThatCannotBeSavedStaysByteIdentical) {
         const std::string before = workbook_bytes();
         test_support::ImmutableGuard guard(locked);
         if (!guard.active()) GTEST_SKIP() << "this file system cannot make files immutable";
-        w_ = FakeWindow{};
-        w_.ogrenci = "Ali";
-        w_.kitap = "Momo";
+        typed("Ali", "Momo");
         veriyi_excele_kaydet(w_);
         ASSERT_EQ(w_.boxes.size(), 1u);
         EXPECT_EQ(w_.boxes[0].kind, BoxKind::error);
@@ -359,10 +358,7 @@ TEST_F(KaydetTest, ReadingDateIsCheckedBeforeTheWorkbook) {
         SCOPED_TRACE(c.date ? record_date_text(*c.date) : "no date");
         write_template();
         const std::string before = workbook_bytes();
-        w_ = FakeWindow{};
-        w_.ogrenci = "Ali";
-        w_.kitap = c.kitap;
-        w_.date = c.date;
+        typed("Ali", c.kitap).date = c.date;
         veriyi_excele_kaydet(w_);
         ASSERT_EQ(w_.boxes.size(), 1u);
         if (c.refused != nullptr) {
@@ -461,10 +457,7 @@ TEST_F(KaydetTest, OneStudentOneName) {
                                         {t("İpek Işık"), t("ipek@example.com")},
                                         {t("Can Öz "), t("can@example.com")}});
         append_rows("kitaplar_listesi", {{t("Momo")}});
-        w_ = FakeWindow{};
-        w_.ogrenci = c.ogrenci;
-        w_.kitap = c.kitap;
-        w_.answers = c.answers;
+        typed(c.ogrenci, c.kitap).answers = c.answers;
         veriyi_excele_kaydet(w_);
 
         std::vector<std::string> questions;

@@ -16,6 +16,7 @@
 #include "mail/mail_error.h"
 #include "mail/mailleri_gonder_motoru.h"
 #include "mail/tests/mailing_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace orvelin::mail::testing {
 namespace {
@@ -271,10 +272,7 @@ class DeliveryLogTest : public MailingEngineTest {
         orvelin::set_clock_for_testing({});
         MailingEngineTest::TearDown();
     }
-    static std::string log_text() {
-        std::ifstream in(delivery_log_path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string log_text() { return orvelin::test_support::file_bytes(delivery_log_path); }
     // A new press with a fresh window and session log; `refuse_send` as in SessionLog.
     void press(std::deque<int> choices, int refuse_send = 0) {
         w_ = FakeWindow{};

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "mail/smtp_client.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -139,8 +140,7 @@ class SmtpTestServer {
     }
 
     static std::string read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return orvelin::test_support::file_bytes(path);
     }
 
   private:

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace orvelin::test_support {
@@ -29,8 +28,7 @@ class WorkDirTest : public ::testing::Test {
     const std::filesystem::path& dir() const { return folder_->path(); }
 
     static std::string file_bytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return ::orvelin::test_support::file_bytes(path);
     }
 
   private:

@@ -22,6 +22,7 @@
 #include "reports/pdf/truetype_font.h"
 #include "reports/run_fonts.h"
 #include "reports/tests/pages/pdf_reader.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/work_dir.h"
 
 namespace orvelin::reports::testing {
@@ -30,8 +31,7 @@ namespace {
 using pdf::strip_hinting;
 
 std::string font_bytes(const char* relative) {
-    std::ifstream in(kaynak_yolu(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return orvelin::test_support::file_bytes(kaynak_yolu(relative));
 }
 
 struct FreeType {

@@ -2,21 +2,16 @@
 
 #include <zip.h>
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/file_bytes.h"
 
 namespace orvelin::store::test {
 
 std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return orvelin::test_support::file_bytes(path);
 }
 
 void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    orvelin::test_support::put_file_bytes(path, bytes);
 }
 
 std::map<std::string, std::string> zip_entries(const std::filesystem::path& path) {

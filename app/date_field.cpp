@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
@@ -23,11 +25,25 @@ CalendarDate today() {
 
 QDate to_qdate(const CalendarDate& d) { return QDate(d.year, d.month, d.day); }
 
+// The toolkit's own drop-down arrow, the one its style draws when no desktop icon theme is
+// set (Windows, a bare X server). Asking the style for it on Linux first searches the desktop's
+// icon theme, and reading the theme's index costs more than the rest of the field at start-up;
+// the field shows the same arrow on every desktop instead.
+QIcon calendar_arrow(const QWidget* field) {
+    const auto image = [](int side) {
+        return QStringLiteral(":/qt-project.org/styles/commonstyle/images/down-%1.png").arg(side);
+    };
+    if (!QFile::exists(image(16)))  // a toolkit that keeps its arrow elsewhere
+        return field->style()->standardIcon(QStyle::SP_ArrowDown);
+    QIcon icon;
+    for (const int side : {16, 32, 128}) icon.addFile(image(side), QSize(side, side));
+    return icon;
+}
+
 }  // namespace
 
 DateField::DateField(int chars, QWidget* parent) : CharsLineEdit(chars, parent) {
-    QAction* open =
-        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* open = addAction(calendar_arrow(this), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Takvimi aç (Alt+Aşağı)"));
     connect(open, &QAction::triggered, this, &DateField::show_calendar);
 

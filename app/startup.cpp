@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/font_warm_up.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "common/console.h"
@@ -21,6 +22,7 @@
 namespace orvelin::app {
 
 Settings prepare_working_files() {
+    start_font_warm_up();  // meanwhile: the files here and the toolkit's start
     Settings settings = load_settings();
     std::error_code ec;
     std::filesystem::create_directories(store::ciktilar_dir, ec);
@@ -78,6 +80,7 @@ void setup_application(QApplication& app) {
     } else {
         delete translator;  // the toolkit falls back to its English button texts
     }
+    finish_font_warm_up();  // the window's first text needs the font configuration
 }
 
 int run(int argc, char** argv) {

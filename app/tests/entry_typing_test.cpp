@@ -3,6 +3,7 @@
 // name that differs from a listed one only in case, blanks or Unicode form is asked about.
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -167,6 +168,12 @@ TEST_F(EntryTyping, TheCalendarStillDropsDown) {
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(cal->text(), QStringLiteral("06.01.2026"));
     EXPECT_FALSE(cal->marked());
+    // The arrow in the field opens it for the mouse; it must have a picture to be found.
+    ASSERT_EQ(cal->actions().size(), 1);
+    QAction* arrow = cal->actions().front();
+    EXPECT_FALSE(arrow->icon().pixmap(16, 16).isNull());
+    arrow->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(calendar));
 }
 
 // Picking Ayşe shows her parent's mail; typing another name over it shows that student's (or

@@ -4,6 +4,11 @@
 //   orvelin_startup_timing [runs]      runs N child processes (default 15) in a temporary
 //                                      folder and prints each time and the median
 //   orvelin_startup_timing --once      one start in the current folder; prints the ms
+//
+// Beside the wall-clock time each start reports the processor time of its main thread over
+// the same span: the work on the path to the window, which other programs' load on the
+// machine does not inflate (waiting for the display server and work on other threads are not
+// in it).
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +22,12 @@
 #include <cstring>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <ctime>
+#endif
+
 #include "app/main_window.h"
 #include "app/startup.h"
 
@@ -24,7 +35,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int measure_once(int argc, char** argv, Clock::time_point start) {
+// Processor time of the calling thread so far, in ms.
+double thread_cpu_ms() {
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 1e4;  // 100 ns ticks
+#else
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+#endif
+}
+
+int measure_once(int argc, char** argv, Clock::time_point start, double start_cpu) {
     // The same steps as orvelin::app::run, up to the shown window.
     const orvelin::Settings settings = orvelin::app::prepare_working_files();
     QApplication app(argc, argv);
@@ -36,7 +63,7 @@ int measure_once(int argc, char** argv, Clock::time_point start) {
         return 1;
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::printf("%.1f\n", ms);
+    std::printf("%.1f %.1f\n", ms, thread_cpu_ms() - start_cpu);
     return 0;
 }
 
@@ -50,7 +77,7 @@ int measure_runs(int argc, char** argv, int runs) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
-    std::vector<double> first, later;
+    std::vector<double> first, later, later_cpu;
     for (int i = 0; i < runs; ++i) {
         QProcess child;
         child.setWorkingDirectory(dir.path());
@@ -60,14 +87,19 @@ int measure_runs(int argc, char** argv, int runs) {
                          child.readAllStandardError().constData());
             return 1;
         }
-        const double ms = child.readAllStandardOutput().trimmed().split('\n').last().toDouble();
-        std::printf("run %2d: %7.1f ms%s\n", i + 1, ms,
+        const QList<QByteArray> figures =
+            child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        const double ms = figures.value(0).toDouble();
+        const double cpu = figures.value(1).toDouble();
+        std::printf("run %2d: %7.1f ms, main thread's processor time %6.1f ms%s\n", i + 1, ms, cpu,
                     i == 0 ? "  (first start: workbook written)" : "");
         (i == 0 ? first : later).push_back(ms);
+        if (i > 0) later_cpu.push_back(cpu);
     }
     if (!later.empty()) {
         std::printf("median of %zu later starts: %.1f ms (first start %.1f ms)\n", later.size(),
                     median(later), first.front());
+        std::printf("median of their main thread's processor time: %.1f ms\n", median(later_cpu));
     }
     return 0;
 }
@@ -76,7 +108,9 @@ int measure_runs(int argc, char** argv, int runs) {
 
 int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
-    if (argc > 1 && std::strcmp(argv[1], "--once") == 0) return measure_once(argc, argv, start);
+    const double start_cpu = thread_cpu_ms();
+    if (argc > 1 && std::strcmp(argv[1], "--once") == 0)
+        return measure_once(argc, argv, start, start_cpu);
     const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 15;
     return measure_runs(argc, argv, runs);
 }

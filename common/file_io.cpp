@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -263,8 +264,9 @@ void open_temp(TempFile& temp, const fs::path& folder, const fs::path& target, b
 }
 
 // Writes all of `bytes` at the descriptor's position: 0, or the errno value of the failure.
-int write_all(int fd, std::string_view bytes) {
-    std::size_t done = 0;
+// `done` tells how many were written.
+int write_all(int fd, std::string_view bytes, std::size_t& done) {
+    done = 0;
     while (done < bytes.size()) {
         const long n = calls->write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -272,6 +274,11 @@ int write_all(int fd, std::string_view bytes) {
         done += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+int write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    return write_all(fd, bytes, done);
 }
 
 void write_and_sync(TempFile& temp, fs::perms perms, std::string_view bytes, const fs::path& target,
@@ -447,54 +454,90 @@ int open_to_append(const fs::path& target) {
 
 }  // namespace
 
-void append_to_file(const fs::path& target, std::string_view bytes, std::string_view header,
-                    Flush flush) {
-    ignore_file_size_signal();
-    if (bytes.empty()) return;
-    std::error_code ec;
-    if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) {
-        std::string whole;
-        whole.reserve(header.size() + bytes.size());
-        whole.append(header).append(bytes);
-        try {
-            write_new_file(target, whole);
-            return;
-        } catch (const FileError&) {
-            // Made by another writer meanwhile: appended to like any existing file.
-            if (!fs::exists(fs::symlink_status(target, ec))) throw;
-        }
-    }
-    TempFile file{open_to_append(target), {}};
+AppendFile::AppendFile(fs::path target, std::string header)
+    : target_(std::move(target)), header_(std::move(header)) {}
+
+AppendFile::~AppendFile() {
+    if (fd_ >= 0) close_file(fd_);
+}
+
+void AppendFile::open() {
+    const int fd = open_to_append(target_);
 #ifdef _WIN32
     struct _stat64 st;
-    const bool stat_ok = _fstat64(file.fd, &st) == 0;
+    const bool stat_ok = _fstat64(fd, &st) == 0;
     const bool regular = stat_ok && (st.st_mode & _S_IFMT) == _S_IFREG;
 #else
     struct stat st;
-    const bool stat_ok = ::fstat(file.fd, &st) == 0;
+    const bool stat_ok = ::fstat(fd, &st) == 0;
     const bool regular = stat_ok && S_ISREG(st.st_mode);
 #endif
-    if (!stat_ok) fail("Dosya kaydedilemedi", target, errno);
-    if (!regular) refuse("düzenli bir dosya değil", target);
+    const int err = errno;
+    if (!stat_ok || !regular) {
+        close_file(fd);
+        if (!stat_ok) fail("Dosya kaydedilemedi", target_, err);
+        refuse("düzenli bir dosya değil", target_);
+    }
+    fd_ = fd;
+    empty_ = st.st_size == 0;
+}
 
+void AppendFile::append(std::string_view bytes) {
+    ignore_file_size_signal();
+    if (bytes.empty()) return;
+    if (fd_ < 0) {
+        std::error_code ec;
+        if (fs::symlink_status(target_, ec).type() == fs::file_type::not_found) {
+            std::string whole;
+            whole.reserve(header_.size() + bytes.size());
+            whole.append(header_).append(bytes);
+            try {
+                write_new_file(target_, whole);
+                return;  // opened by the next append; flushed already
+            } catch (const FileError&) {
+                // Made by another writer meanwhile: appended to like any existing file.
+                if (!fs::exists(fs::symlink_status(target_, ec))) throw;
+            }
+        }
+        open();
+    }
     std::string header_and_bytes;
-    if (st.st_size == 0 && !header.empty()) {
-        header_and_bytes.reserve(header.size() + bytes.size());
-        header_and_bytes.append(header).append(bytes);
+    if (empty_ && !header_.empty()) {
+        header_and_bytes.reserve(header_.size() + bytes.size());
+        header_and_bytes.append(header_).append(bytes);
         bytes = header_and_bytes;
     }
-    if (const int err = write_all(file.fd, bytes); err != 0) {
-        // Half a line would join the next one: the file goes back to where it ended.
+    std::size_t written = 0;
+    if (const int err = write_all(fd_, bytes, written); err != 0) {
+        // Half a line would join the next one: the bytes written of it go again. They are at
+        // the file's end (appends go there), whatever other writers added before them.
 #ifdef _WIN32
-        _chsize_s(file.fd, st.st_size);
+        struct _stat64 st;
+        if (written > 0 && _fstat64(fd_, &st) == 0 && st.st_size >= static_cast<__int64>(written))
+            _chsize_s(fd_, st.st_size - static_cast<__int64>(written));
 #else
-        [[maybe_unused]] const int cut = ::ftruncate(file.fd, st.st_size);
+        struct stat st;
+        if (written > 0 && ::fstat(fd_, &st) == 0 && st.st_size >= static_cast<off_t>(written)) {
+            [[maybe_unused]] const int cut =
+                ::ftruncate(fd_, st.st_size - static_cast<off_t>(written));
+        }
 #endif
-        fail("Dosya kaydedilemedi", target, err);
+        fail("Dosya kaydedilemedi", target_, err);
     }
-    if (flush == Flush::to_disk && calls->sync_data(file.fd) != 0)
-        fail("Dosya kaydedilemedi", target, errno);
-    file.close(target);
+    empty_ = false;
+}
+
+void AppendFile::sync() {
+    // Before the first append to an existing file nothing is open: a file made by an append
+    // was flushed as it was made.
+    if (fd_ >= 0 && calls->sync_data(fd_) != 0) fail("Dosya kaydedilemedi", target_, errno);
+}
+
+void append_to_file(const fs::path& target, std::string_view bytes, std::string_view header,
+                    Flush flush) {
+    AppendFile file(target, std::string(header));
+    file.append(bytes);
+    if (flush == Flush::to_disk) file.sync();
 }
 
 void sync_file(const fs::path& target) {

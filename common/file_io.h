@@ -74,6 +74,31 @@ void append_to_file(const std::filesystem::path& target, std::string_view bytes,
 // Waits until what was written to `target` is on the disk. Throws FileError as the writes do.
 void sync_file(const std::filesystem::path& target);
 
+// A log that a run appends to line by line, held open from its first append to the end of the
+// run: each append is one write and each sync a flush of that same handle, where append_to_file
+// and sync_file open the file every time. Appends behave as append_to_file's with Flush::none
+// (a missing file is made all or nothing and flushed, with the header; odd targets are
+// refused; a failed write is cut back). append() and sync() must not run at the same time.
+class AppendFile {
+  public:
+    AppendFile(std::filesystem::path target, std::string header);
+    ~AppendFile();  // closes the file
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    void append(std::string_view bytes);
+    // Waits until every append so far is on the disk.
+    void sync();
+
+  private:
+    void open();
+
+    std::filesystem::path target_;
+    std::string header_;
+    int fd_ = -1;         // open from the first append to an existing file
+    bool empty_ = false;  // the open file holds no bytes yet: the header goes first
+};
+
 // Removes from `folder` the temporary files of saves that ended processes left behind (a
 // killed program); those of running processes stay. Saves do it in their own folder; the
 // program does it at start-up in the folders it writes.

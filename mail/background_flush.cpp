@@ -2,12 +2,9 @@
 
 #include <utility>
 
-#include "common/file_io.h"
-
 namespace orvelin::mail {
 
-BackgroundFlush::BackgroundFlush(std::filesystem::path path)
-    : path_(std::move(path)), thread_([this] { run(); }) {}
+BackgroundFlush::BackgroundFlush(AppendFile& file) : file_(file), thread_([this] { run(); }) {}
 
 BackgroundFlush::~BackgroundFlush() {
     {
@@ -40,7 +37,7 @@ void BackgroundFlush::run() {
         lock.unlock();
         std::exception_ptr failure;
         try {
-            sync_file(path_);
+            file_.sync();
         } catch (...) {
             failure = std::current_exception();
         }

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QThread>
 #include <exception>
-#include <memory>
+#include <thread>
 
 namespace orvelin::mail {
 
@@ -27,7 +27,10 @@ void run_beside_event_loop(const std::function<void(const JobContext&)>& job,
     };
     const JobContext context{[&](int count) { post([&on_report, count] { on_report(count); }); },
                              stop};
-    std::unique_ptr<QThread> thread(QThread::create([&] {
+    // A plain thread, not a QThread: it gets no event loop of its own, which the job does not
+    // need (its sockets wait with waitFor...), and without one a socket flips no notifiers
+    // on and off for every write, each a wake-up call to a loop that never runs.
+    std::thread thread([&] {
         try {
             job(context);
         } catch (...) {
@@ -35,13 +38,12 @@ void run_beside_event_loop(const std::function<void(const JobContext&)>& job,
         }
         finished = true;
         post([&loop] { loop.quit(); });
-    }));
-    thread->start();
+    });
     loop.exec();
     // The loop also ends when the application is told to quit (the window was closed); the job
     // then stops at its next safe point.
     if (!finished) stop = true;
-    thread->wait();
+    thread.join();
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -130,12 +130,15 @@ void DeliveryLog::append(const Delivery& d) {
     if (ends_mid_line_) line = "\r\n";
     line += csv_field(d.time) + ',' + csv_field(d.student) + ',' + csv_field(d.addresses) + ',' +
             csv_field(d.card_file) + ',' + d.sha256 + ',' + std::to_string(d.reply_code) + "\r\n";
-    std::string first_lines(bom);
-    first_lines += header;
-    append_to_file(path_, line, first_lines, Flush::none);
+    if (!file_) {
+        std::string first_lines(bom);
+        first_lines += header;
+        file_ = std::make_unique<AppendFile>(path_, std::move(first_lines));
+    }
+    file_->append(line);
     ends_mid_line_ = false;
     keys_.insert(key_of(d.addresses, d.card_file, d.sha256));
-    if (!flush_) flush_ = std::make_unique<BackgroundFlush>(path_);
+    if (!flush_) flush_ = std::make_unique<BackgroundFlush>(*file_);
     flush_->start();
 }
 

@@ -49,6 +49,7 @@ class DeliveryLog {
     std::filesystem::path path_;
     std::set<std::string> keys_;
     bool ends_mid_line_ = false;              // the file's last line lacks its end (cut short)
+    std::unique_ptr<AppendFile> file_;        // open from the first line appended to the end
     std::unique_ptr<BackgroundFlush> flush_;  // made with the first line appended
 };
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "common/file_io.h"
@@ -56,7 +57,7 @@ std::string card_path_if_present(const std::string& name, int sira) {
     return path;
 }
 
-std::string read_card(const std::string& name, const std::string& path) {
+WholeFile read_card(const std::string& name, const std::string& path) {
     const std::string failure = "\"" + name + "\" adlı öğrencinin karnesi okunamadı";
     // A card is a few tens of kilobytes; anything near this size is not one of ours.
     constexpr std::uint64_t largest_card = 64u << 20;
@@ -67,7 +68,7 @@ std::string read_card(const std::string& name, const std::string& path) {
         throw MailError(failure + ": " + e.what());  // the text names the file
     }
     if (!file) throw MailError(failure + " (dosya çok büyük): " + path);
-    return std::string(file->bytes.get(), file->size);
+    return std::move(*file);
 }
 
 bool holds_control(const std::string& text) {
@@ -129,15 +130,15 @@ MailingPlan plan_mailing(const std::string& gonderen) {
             plan.skipped.push_back({ogrenci.name, std::move(problem)});
             continue;
         }
-        std::string bytes = read_card(ogrenci.name, path);
+        const WholeFile card = read_card(ogrenci.name, path);
+        const std::string_view bytes(card.bytes.get(), card.size);
         PlannedMail mail;
         mail.name = ogrenci.name;
         mail.to = ogrenci.mail;
         mail.card_file = path.substr(path.find_last_of('/') + 1);
         mail.sha256 = sha256_hex(bytes);
         try {
-            mail.message =
-                build_card_message({gonderen, ogrenci.mail, ogrenci.name, std::move(bytes)});
+            mail.message = build_card_message({gonderen, ogrenci.mail, ogrenci.name, bytes});
         } catch (const MailError& e) {
             plan.skipped.push_back(
                 {ogrenci.name, std::string("kullanılamayan adres: ") + e.what()});

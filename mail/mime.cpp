@@ -29,11 +29,15 @@ std::string body_text(const std::string& name) {
 }
 
 // A fresh random boundary. Base64 bodies never hold "_" or ".", so a clash is only possible
-// through a header of a part; the caller still checks.
+// through a header of a part; the caller still checks those. The generator is seeded once per
+// thread: a boundary must not repeat within a message, it is no secret.
 std::string random_boundary() {
     static constexpr char hex[] = "0123456789abcdef";
-    std::random_device device;
-    std::mt19937_64 random(device());
+    thread_local std::mt19937_64 random = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
     std::string boundary = "=_orvelin_";
     for (int i = 0; i < 32; ++i) boundary += hex[random() % 16];
     return boundary + "_.";
@@ -57,36 +61,46 @@ std::string build_card_message(const CardMail& mail) {
         throw MailError(
             "Veli maili geçersiz: satır sonu ya da başka bir denetim karakteri içeriyor.");
 
-    const std::string text_part =
+    // The parts' headers; their bodies are base64, which never holds the boundary.
+    const std::string text_part_header =
         "Content-Type: text/plain; charset=\"utf-8\"\r\n"
         "MIME-Version: 1.0\r\n"
         "Content-Transfer-Encoding: base64\r\n"
-        "\r\n" +
-        base64_lines(body_text(mail.name));
-    const std::string card_part =
+        "\r\n";
+    const std::string text_body = body_text(mail.name);
+    const std::string card_part_header =
         "Content-Type: application/octet-stream\r\n"
         "MIME-Version: 1.0\r\n"
         "Content-Transfer-Encoding: base64\r\n" +
-        disposition_header(store::card_file_name(mail.name)) + "\r\n" +
-        base64_lines(mail.card_bytes);
+        disposition_header(store::card_file_name(mail.name)) + "\r\n";
     std::string boundary;
     do {
         boundary = random_boundary();
-    } while (text_part.find(boundary) != std::string::npos ||
-             card_part.find(boundary) != std::string::npos);
+    } while (text_part_header.find(boundary) != std::string::npos ||
+             card_part_header.find(boundary) != std::string::npos);
 
-    std::string message =
+    std::string headers =
         folded_header("Content-Type", {"multipart/mixed;", "boundary=\"" + boundary + "\""});
-    message += "MIME-Version: 1.0\r\n";
-    message += address_header("From", mail.from);
+    headers += "MIME-Version: 1.0\r\n";
+    headers += address_header("From", mail.from);
     // A list separated by semicolons goes out with commas, the separator of a To header.
-    message += address_header(
+    headers += address_header(
         "To", mail.to.find(';') == std::string::npos ? mail.to : comma_list(mail.to));
-    message += text_header("Subject", "Kitap Okuma Karnesi - " + mail.name);
-    message += "\r\n--" + boundary + "\r\n";
-    message += text_part;
-    message += "\r\n--" + boundary + "\r\n";
-    message += card_part;
+    headers += text_header("Subject", "Kitap Okuma Karnesi - " + mail.name);
+
+    // Built in one buffer of its final size: the card's base64 makes tens of kilobytes.
+    const std::string separator = "\r\n--" + boundary + "\r\n";
+    std::string message;
+    message.reserve(headers.size() + 3 * separator.size() + 2 + text_part_header.size() +
+                    base64_lines_size(text_body.size()) + card_part_header.size() +
+                    base64_lines_size(mail.card_bytes.size()));
+    message += headers;
+    message += separator;
+    message += text_part_header;
+    append_base64_lines(message, text_body);
+    message += separator;
+    message += card_part_header;
+    append_base64_lines(message, mail.card_bytes);
     message += "\r\n--" + boundary + "--\r\n";
     return message;
 }

@@ -138,15 +138,27 @@ std::size_t longest_line(std::string_view header) {
 
 }  // namespace
 
-std::string base64_lines(std::string_view bytes) {
-    // Encoded once, then cut into lines of 76 characters: a card is tens of kilobytes.
-    const std::string flat = base64(bytes);
-    std::string out;
-    out.reserve(flat.size() + flat.size() / 76 * 2);
-    for (std::size_t i = 0; i < flat.size(); i += 76) {
+std::size_t base64_lines_size(std::size_t size) {
+    const std::size_t flat = (size + 2) / 3 * 4;
+    return flat == 0 ? 0 : flat + (flat - 1) / 76 * 2;
+}
+
+void append_base64_lines(std::string& out, std::string_view bytes) {
+    // Encoded once, then cut into lines of 76 characters straight into `out`: a card is tens of
+    // kilobytes.
+    const auto size = static_cast<qsizetype>(bytes.size());
+    const QByteArray flat = QByteArray::fromRawData(bytes.data(), size).toBase64();
+    const std::string_view text(flat.constData(), static_cast<std::size_t>(flat.size()));
+    out.reserve(out.size() + base64_lines_size(bytes.size()));
+    for (std::size_t i = 0; i < text.size(); i += 76) {
         if (i > 0) out += "\r\n";
-        out.append(flat, i, 76);
+        out.append(text.substr(i, 76));
     }
+}
+
+std::string base64_lines(std::string_view bytes) {
+    std::string out;
+    append_base64_lines(out, bytes);
     return out;
 }
 

@@ -13,6 +13,9 @@ inline constexpr std::size_t max_line = 78;  // folded header lines stay within 
 
 // `bytes` in base64, in lines of 76 characters joined by CR LF (no CR LF after the last).
 std::string base64_lines(std::string_view bytes);
+// The same, added at the end of `out`; base64_lines_size(n) is its length for n bytes.
+void append_base64_lines(std::string& out, std::string_view bytes);
+std::size_t base64_lines_size(std::size_t size);
 
 // True when every byte is printable ASCII (space to tilde).
 bool is_printable_ascii(std::string_view text);

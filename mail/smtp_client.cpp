@@ -80,24 +80,48 @@ std::string checked_address(const std::string& address) {
 
 // The message as it goes after DATA: CR LF line ends everywhere (a bare CR or LF would let a
 // line pass for the end of the data at some servers), a dot doubled at the start of every line,
-// then the closing dot line. Copied a line at a time: the card's base64 makes a message of
-// tens of kilobytes, sent once per parent.
+// then the closing dot line. A message already in that form, as the card messages are, goes
+// as it is; another is copied a line at a time (the card's base64 makes a message of tens of
+// kilobytes, sent once per parent).
 struct DataLines {
-    std::string wire;
-    std::size_t size = 0;  // of the message with CR LF line ends, before the dots are doubled
+    std::string_view as_is;  // the message, when it is fit for the wire as it is
+    std::string copy;        // else the message made fit for it
+    std::size_t size = 0;    // of the message with CR LF line ends, before the dots are doubled
+    // What goes after DATA, before the closing dot line.
+    std::string_view wire() const { return as_is.empty() ? std::string_view(copy) : as_is; }
 };
+
+// Whether `message` holds only whole lines ending in CR LF, without another CR or LF and
+// without a line that starts with a dot.
+bool fit_for_wire(std::string_view message) {
+    if (message.empty()) return false;
+    for (std::size_t start = 0; start < message.size();) {
+        if (message[start] == '.') return false;
+        const std::size_t lf = message.find('\n', start);
+        if (lf == std::string_view::npos || lf == start || message[lf - 1] != '\r') return false;
+        if (message.substr(start, lf - 1 - start).find('\r') != std::string_view::npos)
+            return false;
+        start = lf + 1;
+    }
+    return true;
+}
 
 DataLines data_lines(std::string_view message) {
     DataLines out;
-    out.wire.reserve(message.size() + message.size() / 32 + 8);
+    if (fit_for_wire(message)) {
+        out.as_is = message;
+        out.size = message.size();
+        return out;
+    }
+    out.copy.reserve(message.size() + message.size() / 32 + 8);
     std::size_t doubled = 0;
     const auto add_line = [&](std::string_view line) {
         if (!line.empty() && line.front() == '.') {
-            out.wire += '.';
+            out.copy += '.';
             ++doubled;
         }
-        out.wire.append(line);
-        out.wire += "\r\n";
+        out.copy.append(line);
+        out.copy += "\r\n";
     };
     while (!message.empty()) {
         const std::size_t lf = message.find('\n');
@@ -116,9 +140,8 @@ DataLines data_lines(std::string_view message) {
         add_line(piece);
         message.remove_prefix(lf + 1);
     }
-    if (out.wire.empty()) out.wire = "\r\n";
-    out.size = out.wire.size() - doubled;
-    out.wire += ".\r\n";
+    if (out.copy.empty()) out.copy = "\r\n";
+    out.size = out.copy.size() - doubled;
     return out;
 }
 
@@ -171,7 +194,7 @@ class QtSmtpSession final : public SmtpSession {
 
         connection_.send_line("DATA");
         expect(connection_.read_reply(), 354, "Sunucu iletiyi kabul etmedi: ");
-        connection_.send_raw(data.wire);
+        connection_.send_raw({data.wire(), ".\r\n"});
         const SmtpReply accepted_reply = connection_.read_reply();
         expect(accepted_reply, 250, "Sunucu iletiyi kabul etmedi: ");
         failed_ = false;

@@ -66,15 +66,18 @@ SmtpReply SmtpConnection::read_reply() {
 }
 
 void SmtpConnection::write_all() {
+    // Handed to the system at once as far as it takes them; a wait (a poll) only for the rest.
+    socket_.flush();
     while (socket_.bytesToWrite() > 0) {
         if (!socket_.waitForBytesWritten(options_.timeout_ms)) fail_waiting();
     }
 }
 
-void SmtpConnection::send_line(std::string_view line) { send_raw(std::string(line) + "\r\n"); }
+void SmtpConnection::send_line(std::string_view line) { send_raw({line, "\r\n"}); }
 
-void SmtpConnection::send_raw(std::string_view bytes) {
-    socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+void SmtpConnection::send_raw(std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view bytes : pieces)
+        socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
     write_all();
 }
 

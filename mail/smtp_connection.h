@@ -3,6 +3,7 @@
 // STARTTLS upgrade. Every wait is bounded by the time-out; every failure is a MailError.
 
 #include <QSslSocket>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ class SmtpConnection {
     void connect();
     SmtpReply read_reply();
     void send_line(std::string_view line);  // adds CR LF
-    void send_raw(std::string_view bytes);
+    // The pieces one after the other, handed to the system together.
+    void send_raw(std::initializer_list<std::string_view> pieces);
     // TLS 1.2 or newer, the system trust store plus the extra CA file, the host name checked.
     void start_tls();
     void close_politely();  // after QUIT: let the socket finish and close

@@ -302,6 +302,41 @@ TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
     EXPECT_EQ(read(log), "H\na\nb\nc\n");
 }
 
+// A log held open for a run: a missing or empty file gets the header once, each sync flushes
+// the lines so far, and a line whose write fails part-way on the open handle is taken back
+// whole, so the next line starts on a clean line.
+TEST_F(FileIo, AHeldOpenLogAppendsLineByLineAndTakesBackAHalfLine) {
+    struct FillingDisk final : CountingCalls {
+        bool full = false;
+        long write(int fd, const void* data, std::size_t size) override {
+            if (!full) return FileSystemCalls::write(fd, data, size);
+            if (size > 3) return FileSystemCalls::write(fd, data, 3);
+            errno = ENOSPC;
+            return -1;
+        }
+    } calls;
+    set_file_system_calls_for_testing(&calls);
+    put(dir_ / "empty.csv", "");
+    for (const char* name : {"new.csv", "empty.csv"}) {
+        const fs::path log = dir_ / name;
+        calls.syncs = 0;
+        {
+            AppendFile file(log, "H\n");
+            file.append("a\n");
+            file.append("b\n");
+            file.sync();
+            EXPECT_GE(calls.syncs, 1) << name;
+            calls.full = true;
+            EXPECT_THROW(file.append("a long line\n"), FileError) << name;
+            calls.full = false;
+            EXPECT_EQ(read(log), "H\na\nb\n") << name;
+            file.append("c\n");
+        }
+        EXPECT_EQ(read(log), "H\na\nb\nc\n") << name;
+    }
+    set_file_system_calls_for_testing(nullptr);
+}
+
 TEST(SystemErrorText, CommonCausesInTurkishTheRestKeepTheSystemText) {
     const std::pair<int, const char*> cases[] = {
         {EACCES, "izin yok"},

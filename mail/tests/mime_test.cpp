@@ -189,8 +189,10 @@ TEST(Base64Lines, StandardAlphabetPaddingAndLineBreaks) {
         {std::string(58, 'a'), line_of_a + "\r\nYQ=="},
         {std::string(114, '\0'), line_of_zero + "\r\n" + line_of_zero},
     };
-    for (const auto& [bytes, expected] : cases)
+    for (const auto& [bytes, expected] : cases) {
         EXPECT_EQ(base64_lines(bytes), expected) << bytes.size();
+        EXPECT_EQ(base64_lines_size(bytes.size()), expected.size()) << bytes.size();
+    }
 }
 
 TEST(CardMessage, SenderOrParentMailWithControlCharactersIsRefused) {

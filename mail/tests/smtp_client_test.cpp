@@ -52,14 +52,18 @@ TEST(SmtpClient, DeliversOverOneSecuredSessionAndQuits) {
         // Lines that begin with a dot, a bare LF and a bare CR: the server must get the lines
         // back as written, with CR LF ends.
         const std::string raw = "Subject: x\r\n\r\n.\r\n..two\r\n.three\nLF\rCR\r\nend";
+        // CR LF ends throughout, but a dot line in the middle.
+        const std::string dot_inside = "Subject: y\r\n\r\nok\r\n.\r\nafter\r\n";
         auto session = open(server);
         session->send("Öğretmen <" + std::string(user) + ">",
                       "veli1@example.com, \"Yılmaz, Ayşe\" <veli2@example.com>", card_message);
         session->send(user, "veli3@example.com", raw);
+        session->send(user, "veli3@example.com", dot_inside);
         session->quit();
 
         const auto mails = server.received();
-        ASSERT_EQ(mails.size(), 2u);
+        ASSERT_EQ(mails.size(), 3u);
+        EXPECT_EQ(mails[2].bytes, dot_inside);
         EXPECT_EQ(mails[0].from, user);
         EXPECT_EQ(mails[0].user, user);
         EXPECT_EQ(mails[0].recipients, (Switches{"veli1@example.com", "veli2@example.com"}));

@@ -28,7 +28,7 @@ FT_Library freetype() {
     return library;
 }
 
-std::string read_font_file(const std::string& path) {
+WholeFile read_font_file(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(utf8_path(path), ec)) {
         throw PdfError("Yazı tipi dosyası bulunamadı: " + path);
@@ -42,7 +42,7 @@ std::string read_font_file(const std::string& path) {
         throw PdfError(std::string("Yazı tipi dosyası okunamadı: ") + e.what());  // names the file
     }
     if (!file) throw PdfError("Yazı tipi dosyası okunamadı (dosya çok büyük): " + path);
-    return std::string(file->bytes.get(), file->size);
+    return std::move(*file);
 }
 
 template <typename List>

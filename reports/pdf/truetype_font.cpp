@@ -3,7 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "reports/pdf/font_strip.h"
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {
@@ -31,13 +34,24 @@ std::string clean_name(const char* name) {
     return out.empty() ? "Font" : out;
 }
 
+WholeFile copy_of(std::string_view bytes) {
+    WholeFile file;
+    file.bytes.reset(static_cast<char*>(std::malloc(bytes.empty() ? 1 : bytes.size())));
+    if (file.bytes == nullptr) throw std::bad_alloc();
+    std::memcpy(file.bytes.get(), bytes.data(), bytes.size());
+    file.size = bytes.size();
+    return file;
+}
+
 }  // namespace
 
-TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name) {
-    std::optional<std::string> stripped = strip_hinting(bytes);
-    if (stripped) bytes_ = std::move(*stripped);
-    std::optional<std::vector<sfnt::Table>> tables;
-    if (stripped) tables = sfnt::read_tables(bytes_);  // views into bytes_, which stays put
+TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name)
+    : TrueTypeFont(library, copy_of(bytes), name) {}
+
+TrueTypeFont::TrueTypeFont(FT_Library library, WholeFile file, const std::string& name)
+    : file_(std::move(file)), bytes_(file_.bytes.get(), file_.size) {
+    // The tables are views into the file's bytes, which stay put.
+    std::optional<std::vector<sfnt::Table>> tables = sfnt::read_tables(bytes_);
     if (!tables) throw PdfError("Yazı tipi TrueType değil ya da bozuk: " + name);
     tables_ = std::move(*tables);
 
@@ -52,6 +66,7 @@ TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std
     if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6) throw bad("head/hhea/maxp");
     units_per_em_ = get16(head, 18);
     if (units_per_em_ < 16) throw bad("unitsPerEm");
+    if (get16(head, 50) > 1) throw bad("loca biçimi");
     long_loca_ = get16(head, 50) == 1;
     glyph_count_ = get16(maxp, 4);
     metric_count_ = get16(hhea, 34);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_io.h"
 #include "reports/pdf/sfnt.h"
 
 typedef struct FT_FaceRec_* FT_Face;
@@ -18,8 +19,11 @@ namespace orvelin::reports::pdf {
 
 class TrueTypeFont {
   public:
-    // Loads `bytes` without its hinting (see font_strip.h). Throws PdfError naming `name` when
-    // they are not a TrueType-outline font whose glyph tables can be read.
+    // Loads the font file `file`, taking its bytes over. Throws PdfError naming `name` when
+    // they are not a single TrueType-outline font whose tables can be read; a glyph's own data
+    // is checked when it is embedded (see font_subset.h).
+    TrueTypeFont(FT_Library library, WholeFile file, const std::string& name);
+    // The same with a copy of `bytes`.
     TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name);
     ~TrueTypeFont();
     TrueTypeFont(const TrueTypeFont&) = delete;
@@ -33,7 +37,8 @@ class TrueTypeFont {
     std::int16_t left_side_bearing(std::uint16_t glyph) const;
     std::uint16_t advance_units(std::uint16_t glyph) const;
 
-    // The outline data of a glyph (empty for a glyph without outline, as the space).
+    // The outline data of a glyph as the font holds it, hinting included (empty for a glyph
+    // without outline, as the space).
     std::string_view glyph_data(std::uint16_t glyph) const;
     // A table's bytes, empty when the font has no such table.
     std::string_view table(std::uint32_t tag) const;
@@ -49,7 +54,8 @@ class TrueTypeFont {
 
   private:
     std::uint16_t look_up(char32_t c) const;  // through the font's character map
-    std::string bytes_;
+    WholeFile file_;
+    std::string_view bytes_;  // file_'s bytes
     FT_Face face_ = nullptr;
     std::vector<sfnt::Table> tables_;
     std::string_view glyf_, loca_, hmtx_;

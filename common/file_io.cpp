@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -15,6 +16,7 @@
 #include <process.h>
 #include <windows.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -503,7 +505,22 @@ void sync_file(const fs::path& target) {
     file.close(target);
 }
 
-std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max_size) {
+namespace {
+
+// A regular file opened for reading, and its size. Refuses anything else (a folder, a named
+// pipe, a device) without blocking on it.
+struct OpenForReading {
+    int fd = -1;
+    std::uint64_t size = 0;
+    OpenForReading() = default;
+    OpenForReading(const OpenForReading&) = delete;
+    OpenForReading& operator=(const OpenForReading&) = delete;
+    ~OpenForReading() {
+        if (fd >= 0) close_file(fd);
+    }
+};
+
+void open_for_reading(const fs::path& path, OpenForReading& file) {
 #ifdef _WIN32
     const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     struct _stat64 st;
@@ -519,12 +536,7 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
     const bool folder = stat_ok && S_ISDIR(st.st_mode);
 #endif
     const int open_errno = errno;
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd >= 0) close_file(fd);
-        }
-    } closer{fd};
+    file.fd = fd;
     if (fd < 0) {
         if (open_errno == ENOENT) throw FileError("Dosya bulunamadı: " + path_text(path));
         std::error_code ec;
@@ -536,9 +548,17 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
     if (!stat_ok) fail("Dosya okunamadı", path, errno);
     if (folder) throw FileError("Dosya değil, bir klasör: " + path_text(path));
     if (!regular) throw FileError("Dosya okunamadı (düzenli bir dosya değil): " + path_text(path));
-    if (static_cast<std::uint64_t>(st.st_size) > max_size) return std::nullopt;
+    file.size = static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace
+
+std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max_size) {
+    OpenForReading in;
+    open_for_reading(path, in);
+    if (in.size > max_size) return std::nullopt;
     WholeFile file;
-    file.size = static_cast<std::size_t>(st.st_size);
+    file.size = static_cast<std::size_t>(in.size);
     file.bytes.reset(static_cast<char*>(std::malloc(file.size == 0 ? 1 : file.size)));
     if (file.bytes == nullptr) fail("Dosya okunamadı", path, ENOMEM);
     std::size_t got = 0;
@@ -546,15 +566,64 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
 #ifdef _WIN32
         const unsigned want =
             file.size - got > (1u << 30) ? (1u << 30) : static_cast<unsigned>(file.size - got);
-        const long n = _read(fd, file.bytes.get() + got, want);
+        const long n = _read(in.fd, file.bytes.get() + got, want);
 #else
-        const long n = static_cast<long>(::read(fd, file.bytes.get() + got, file.size - got));
+        const long n = static_cast<long>(::read(in.fd, file.bytes.get() + got, file.size - got));
 #endif
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail("Dosya okunamadı", path, errno);
         if (n == 0) throw FileError("Dosya okunamadı (okunurken kısaldı): " + path_text(path));
         got += static_cast<std::size_t>(n);
     }
+    return file;
+}
+
+MappedFile::~MappedFile() { release(); }
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void MappedFile::release() {
+    if (data_ == nullptr) return;
+#ifdef _WIN32
+    UnmapViewOfFile(data_);
+#else
+    ::munmap(const_cast<char*>(data_), size_);
+#endif
+    data_ = nullptr;
+    size_ = 0;
+}
+
+std::optional<MappedFile> map_file_whole(const fs::path& path, std::uint64_t max_size) {
+    OpenForReading in;
+    open_for_reading(path, in);
+    if (in.size > max_size) return std::nullopt;
+    MappedFile file;
+    if (in.size == 0) return file;  // nothing to map
+    const auto size = static_cast<std::size_t>(in.size);
+#ifdef _WIN32
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(in.fd));
+    HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) fail("Dosya okunamadı", path, errno_of_last_error());
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    const int err = view == nullptr ? errno_of_last_error() : 0;
+    CloseHandle(mapping);  // the view keeps the mapping
+    if (view == nullptr) fail("Dosya okunamadı", path, err);
+#else
+    void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, in.fd, 0);
+    if (view == MAP_FAILED) fail("Dosya okunamadı", path, errno);
+#endif
+    file.data_ = static_cast<const char*>(view);
+    file.size_ = size;
     return file;
 }
 

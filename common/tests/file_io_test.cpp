@@ -229,27 +229,47 @@ TEST_F(FileIo, AReadOnlyFolderIsNamedInPlainTurkish) {
     EXPECT_EQ(read(target), "old");
 }
 
+// Both readers: reading whole and mapping whole.
 TEST_F(FileIo, ReadingRefusesWhatIsNotARegularFileWithoutBlocking) {
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
     fs::create_directory(dir_ / "folder");
     put(dir_ / "file", "bytes");
+    put(dir_ / "empty", "");
+    auto read_whole = [](const fs::path& p, std::uint64_t limit) -> std::optional<std::string> {
+        const auto whole = read_file_whole(p, limit);
+        if (!whole) return std::nullopt;
+        return std::string(whole->bytes.get(), whole->size);
+    };
+    auto map_whole = [](const fs::path& p, std::uint64_t limit) -> std::optional<std::string> {
+        const auto mapped = map_file_whole(p, limit);
+        if (!mapped) return std::nullopt;
+        return std::string(mapped->bytes());
+    };
     struct Case {
         const char* name;
         const char* words;
     } cases[] = {
         {"pipe", "düzenli bir dosya değil"}, {"folder", "klasör"}, {"missing", "bulunamadı"}};
-    for (const Case& c : cases) {
-        try {
-            (void)read_file_whole(dir_ / c.name, 100);
-            ADD_FAILURE() << c.name;
-        } catch (const FileError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+    for (const auto& reader : {std::function(read_whole), std::function(map_whole)}) {
+        for (const Case& c : cases) {
+            try {
+                (void)reader(dir_ / c.name, 100);
+                ADD_FAILURE() << c.name;
+            } catch (const FileError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+            }
         }
+        EXPECT_EQ(reader(dir_ / "file", 100), "bytes");
+        EXPECT_EQ(reader(dir_ / "empty", 100), "");
+        EXPECT_FALSE(reader(dir_ / "file", 4)) << "larger than the limit";
     }
-    const auto whole = read_file_whole(dir_ / "file", 100);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(std::string(whole->bytes.get(), whole->size), "bytes");
-    EXPECT_FALSE(read_file_whole(dir_ / "file", 4)) << "larger than the limit";
+    // A mapping outlives its file's name and moves with its owner.
+    std::optional<MappedFile> mapped = map_file_whole(dir_ / "file", 100);
+    ASSERT_TRUE(mapped);
+    fs::remove(dir_ / "file");
+    const MappedFile moved = std::move(*mapped);
+    EXPECT_EQ(moved.bytes(), "bytes");
+    EXPECT_TRUE(mapped->bytes().empty());
 }
 
 // Appending: a missing or empty file gets the header first, an existing one only the bytes,

@@ -3,10 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstdlib>
-#include <cstring>
-#include <new>
-
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {
@@ -34,24 +30,21 @@ std::string clean_name(const char* name) {
     return out.empty() ? "Font" : out;
 }
 
-WholeFile copy_of(std::string_view bytes) {
-    WholeFile file;
-    file.bytes.reset(static_cast<char*>(std::malloc(bytes.empty() ? 1 : bytes.size())));
-    if (file.bytes == nullptr) throw std::bad_alloc();
-    std::memcpy(file.bytes.get(), bytes.data(), bytes.size());
-    file.size = bytes.size();
-    return file;
-}
-
 }  // namespace
 
 TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name)
-    : TrueTypeFont(library, copy_of(bytes), name) {}
+    : copy_(bytes) {
+    load(library, copy_, name);
+}
 
-TrueTypeFont::TrueTypeFont(FT_Library library, WholeFile file, const std::string& name)
-    : file_(std::move(file)), bytes_(file_.bytes.get(), file_.size) {
-    // The tables are views into the file's bytes, which stay put.
-    std::optional<std::vector<sfnt::Table>> tables = sfnt::read_tables(bytes_);
+TrueTypeFont::TrueTypeFont(FT_Library library, MappedFile file, const std::string& name)
+    : mapped_(std::move(file)) {
+    load(library, mapped_.bytes(), name);
+}
+
+void TrueTypeFont::load(FT_Library library, std::string_view bytes, const std::string& name) {
+    // The tables are views into the font's bytes, which stay put.
+    std::optional<std::vector<sfnt::Table>> tables = sfnt::read_tables(bytes);
     if (!tables) throw PdfError("Yazı tipi TrueType değil ya da bozuk: " + name);
     tables_ = std::move(*tables);
 
@@ -94,8 +87,8 @@ TrueTypeFont::TrueTypeFont(FT_Library library, WholeFile file, const std::string
     const std::string_view post = table(tag("post"));
     if (post.size() >= 8) italic_angle_ = static_cast<std::int32_t>(get32(post, 4)) / 65536.0;
 
-    FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes_.data()),
-                                      static_cast<FT_Long>(bytes_.size()), 0, &face_);
+    FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                      static_cast<FT_Long>(bytes.size()), 0, &face_);
     if (err != 0) {
         face_ = nullptr;
         throw PdfError("Yazı tipi yüklenemedi: " + name + " (FreeType hata kodu " +

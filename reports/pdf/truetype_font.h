@@ -19,10 +19,10 @@ namespace orvelin::reports::pdf {
 
 class TrueTypeFont {
   public:
-    // Loads the font file `file`, taking its bytes over. Throws PdfError naming `name` when
-    // they are not a single TrueType-outline font whose tables can be read; a glyph's own data
-    // is checked when it is embedded (see font_subset.h).
-    TrueTypeFont(FT_Library library, WholeFile file, const std::string& name);
+    // Loads the font file mapped as `file`, keeping the mapping. Throws PdfError naming `name`
+    // when its bytes are not a single TrueType-outline font whose tables can be read; a glyph's
+    // own data is checked when it is embedded (see font_subset.h).
+    TrueTypeFont(FT_Library library, MappedFile file, const std::string& name);
     // The same with a copy of `bytes`.
     TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name);
     ~TrueTypeFont();
@@ -53,9 +53,10 @@ class TrueTypeFont {
     double italic_angle() const { return italic_angle_; }
 
   private:
+    void load(FT_Library library, std::string_view bytes, const std::string& name);
     std::uint16_t look_up(char32_t c) const;  // through the font's character map
-    WholeFile file_;
-    std::string_view bytes_;  // file_'s bytes
+    MappedFile mapped_;                       // the font's bytes: mapped_ or copy_
+    std::string copy_;
     FT_Face face_ = nullptr;
     std::vector<sfnt::Table> tables_;
     std::string_view glyf_, loca_, hmtx_;

@@ -185,12 +185,14 @@ bool held_open_elsewhere(const fs::path& path) {
 #endif
 
 // Refuses targets that must not be replaced; gives the permissions the new file gets.
-fs::perms check_target(const fs::path& real, const fs::path& target, bool replace_existing) {
+fs::perms check_target(const fs::path& real, const fs::path& target, bool replace_existing,
+                       bool& exists) {
     std::error_code ec;
     const fs::file_status status = fs::status(real, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
         fail("Dosya kaydedilemedi", target, ec.value());
-    if (!fs::exists(status)) {
+    exists = fs::exists(status);
+    if (!exists) {
 #ifdef _WIN32
         return fs::perms::owner_read | fs::perms::owner_write;
 #else
@@ -336,7 +338,8 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
     ignore_file_size_signal();
     if (bytes.empty()) throw FileError("Boş dosya yazılmaz: " + path_text(target));
     const fs::path real = replace_existing ? resolve_links(target) : target;
-    const fs::perms perms = check_target(real, target, replace_existing);
+    bool existed = false;
+    const fs::perms perms = check_target(real, target, replace_existing, existed);
     const fs::path folder = folder_of(real);
     sweep_before_write(folder);
 
@@ -344,23 +347,30 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
     open_temp(temp, folder, target, true);
     write_and_sync(temp, perms, bytes, target, flush);
     if (temp.name.empty()) {
-        // A new file is linked straight in: linking never replaces an existing file.
-        const fs::path name = replace_existing ? temp_name(folder) : real;
-        if (link_unnamed(temp.fd, name)) {
-            if (replace_existing) temp.name = name;
-        } else if (errno == EEXIST && !replace_existing) {
-            throw FileError("Dosya zaten var: " + path_text(target));
-        } else {
+        // Linking never replaces an existing file. A file that does not exist yet is linked
+        // straight in under its own name; one to replace (or one that appeared meanwhile) is
+        // linked under a temporary name and then takes the target's place.
+        bool in_place = false;
+        if (!replace_existing || !existed) {
+            in_place = link_unnamed(temp.fd, real);
+            if (!in_place && errno == EEXIST && !replace_existing)
+                throw FileError("Dosya zaten var: " + path_text(target));
+        }
+        if (!in_place && replace_existing) {
+            const fs::path name = temp_name(folder);
+            if (link_unnamed(temp.fd, name)) temp.name = name;
+        }
+        if (in_place) {
+            temp.close(target);
+            if (flush == Flush::to_disk) sync_folder(folder);
+            return;
+        }
+        if (temp.name.empty()) {
             // No way to link it in here: start again with a named file.
             close_file(temp.fd);
             temp.fd = -1;
             open_temp(temp, folder, target, false);
             write_and_sync(temp, perms, bytes, target, flush);
-        }
-        if (temp.name.empty()) {  // linked in as the new file
-            temp.close(target);
-            if (flush == Flush::to_disk) sync_folder(folder);
-            return;
         }
     }
     temp.close(target);

@@ -4,6 +4,7 @@
 
 #include "common/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -107,10 +108,14 @@ TEST_F(FileIo, ALinkIsWrittenThroughToItsTargetAndStaysALink) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Orvelin.xlsx", "elsewhere"}));
 }
 
-// Counts the flushes a write asks for; everything else goes to the real calls.
+// Counts the flushes and replacements a write asks for; everything else goes to the real calls.
 class CountingCalls : public FileSystemCalls {
   public:
-    int syncs = 0;
+    int syncs = 0, replaces = 0;
+    int replace(const fs::path& from, const fs::path& to) override {
+        ++replaces;
+        return FileSystemCalls::replace(from, to);
+    }
     int sync(int fd) override {
         ++syncs;
         return FileSystemCalls::sync(fd);
@@ -134,6 +139,27 @@ TEST_F(FileIo, WorkbooksWaitForTheDiskReportsDoNot) {
     set_file_system_calls_for_testing(nullptr);
     EXPECT_EQ(read(target), "report");
     EXPECT_EQ(names(), std::vector<std::string>{"a.xlsx"});
+}
+
+// Where the system has unnamed temporary files, a report that is not there yet is linked in
+// under its own name at once; one that is there is replaced in one step.
+TEST_F(FileIo, AMissingTargetIsLinkedInAnExistingOneReplaced) {
+    const int probe = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0) GTEST_SKIP() << "no unnamed temporary files here";
+    ::close(probe);
+    CountingCalls calls;
+    set_file_system_calls_for_testing(&calls);
+    const fs::path card = dir_ / "Ali_Karne.pdf";
+    write_file_atomically(card, "first", Flush::none);
+    EXPECT_EQ(calls.replaces, 0);
+    write_file_atomically(card, "second", Flush::none);
+    EXPECT_EQ(calls.replaces, 1);
+    set_file_system_calls_for_testing(nullptr);
+    EXPECT_EQ(read(card), "second");
+    EXPECT_EQ(names(), std::vector<std::string>{"Ali_Karne.pdf"});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(card).permissions()), 0666 & ~mask);
 }
 
 TEST_F(FileIo, ANewFileNeverReplacesOne) {

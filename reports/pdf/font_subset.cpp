@@ -1,6 +1,5 @@
 #include "reports/pdf/font_subset.h"
 
-#include "reports/pdf/font_strip.h"
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {
@@ -68,10 +67,7 @@ std::string subset_font(const TrueTypeFont& font, std::vector<std::uint16_t>& gl
         add32(loca, static_cast<std::uint32_t>(glyf.size()));
         const std::string_view g = font.glyph_data(glyphs[i]);
         const std::size_t start = glyf.size();
-        if (!g.empty() && !append_glyph_without_hinting(g, glyf)) {
-            throw PdfError("Yazı tipi okunamadı: " + font.postscript_name() + " (bozuk glif " +
-                           std::to_string(glyphs[i]) + ")");
-        }
+        font.append_glyph_without_hinting(glyphs[i], glyf);
         if (!g.empty() && static_cast<std::int16_t>(get16(g, 0)) < 0 &&
             !renumber_components(glyf, start, glyphs, number_of)) {
             throw PdfError("Yazı tipi okunamadı: bileşik glif " + std::to_string(glyphs[i]));

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "reports/pdf/font_strip.h"
 #include "reports/pdf/pdf_error.h"
 
 namespace orvelin::reports::pdf {
@@ -135,6 +136,25 @@ std::string_view TrueTypeFont::glyph_data(std::uint16_t glyph) const {
     };
     const std::size_t start = at(glyph);
     return glyf_.substr(start, at(glyph + 1u) - start);
+}
+
+void TrueTypeFont::append_glyph_without_hinting(std::uint16_t glyph, std::string& out) const {
+    const std::string_view data = glyph_data(glyph);
+    if (data.empty()) return;
+    const std::lock_guard lock(stripped_mutex_);
+    if (stripped_spans_.empty()) stripped_spans_.resize(glyph_count_);
+    Span& span = stripped_spans_[glyph];  // glyph_data() was empty past the last glyph
+    if (!span.done) {
+        const std::size_t at = stripped_.size();
+        if (!pdf::append_glyph_without_hinting(data, stripped_)) {
+            stripped_.resize(at);
+            throw PdfError("Yazı tipi okunamadı: " + postscript_name_ + " (bozuk glif " +
+                           std::to_string(glyph) + ")");
+        }
+        span = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(stripped_.size() - at),
+                true};
+    }
+    out.append(stripped_, span.at, span.size);
 }
 
 std::string_view TrueTypeFont::table(std::uint32_t t) const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,11 @@ class TrueTypeFont {
     // The outline data of a glyph as the font holds it, hinting included (empty for a glyph
     // without outline, as the space).
     std::string_view glyph_data(std::uint16_t glyph) const;
+    // Appends the glyph's data without its hinting (see font_strip.h). Each glyph is stripped
+    // at its first use and kept for the font's later documents: the cards of a run share most
+    // of their glyphs. Throws PdfError naming the font when the glyph's data is malformed.
+    // Safe to call from more than one thread.
+    void append_glyph_without_hinting(std::uint16_t glyph, std::string& out) const;
     // A table's bytes, empty when the font has no such table.
     std::string_view table(std::uint32_t tag) const;
 
@@ -64,6 +70,15 @@ class TrueTypeFont {
     std::uint16_t glyph_count_ = 0, metric_count_ = 0, units_per_em_ = 1000;
     std::array<std::uint16_t, 0x600> low_glyphs_{};  // the common characters, looked up once
     std::string postscript_name_;
+    // The glyphs stripped so far, one after another, and where each one is (by glyph number;
+    // made at the first use).
+    struct Span {
+        std::uint32_t at = 0, size = 0;
+        bool done = false;
+    };
+    mutable std::mutex stripped_mutex_;
+    mutable std::string stripped_;
+    mutable std::vector<Span> stripped_spans_;
     std::array<double, 4> bbox_{};
     double ascent_ = 0, descent_ = 0, cap_height_ = 0, italic_angle_ = 0;
 };

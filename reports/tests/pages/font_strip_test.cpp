@@ -167,6 +167,9 @@ TEST(FontSubset, GlyphsKeepTheirOutlinesAndAdvancesCompositesIncluded) {
         const std::string subset = pdf::subset_font(font, glyphs);
         EXPECT_GT(glyphs.size(), asked);  // the parts of composite glyphs were added
         EXPECT_LT(subset.size(), 20000u);
+        // A later document gets the glyphs as the font stripped them for the first one.
+        std::vector<std::uint16_t> again(glyphs.begin(), glyphs.begin() + asked);
+        EXPECT_EQ(pdf::subset_font(font, again), subset);
 
         Face original = open_face(ft.library, bytes), cut = open_face(ft.library, subset);
         ASSERT_TRUE(original && cut);

@@ -151,10 +151,15 @@ void sweep_before_write(const fs::path& folder) {
 }
 
 // Follows symbolic links to the file that is really written: replacing the link itself would
-// cut it off from its target.
-fs::path resolve_links(const fs::path& target) {
+// cut it off from its target. `found` gets what is at the returned path when the look at the
+// target already told it (the target is no link).
+fs::path resolve_links(const fs::path& target, std::optional<fs::file_status>& found) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (!fs::is_symlink(status)) {
+        if (!ec || ec == std::errc::no_such_file_or_directory) found = status;
+        return target;
+    }
     fs::path real = fs::canonical(target, ec);
     if (ec) refuse("bağlantının gösterdiği dosya: " + system_error_text(ec), target);
     return real;
@@ -184,11 +189,25 @@ bool held_open_elsewhere(const fs::path& path) {
 }
 #endif
 
-// Refuses targets that must not be replaced; gives the permissions the new file gets.
+#ifndef _WIN32
+// The file creation mask, read once: reading it means setting it for a moment, and the program
+// never changes it.
+mode_t creation_mask() {
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+#endif
+
+// Refuses targets that must not be replaced; gives the permissions the new file gets. `found`
+// is what is at `real` when that is known already.
 fs::perms check_target(const fs::path& real, const fs::path& target, bool replace_existing,
-                       bool& exists) {
+                       const std::optional<fs::file_status>& found, bool& exists) {
     std::error_code ec;
-    const fs::file_status status = fs::status(real, ec);
+    const fs::file_status status = found ? *found : fs::status(real, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
         fail("Dosya kaydedilemedi", target, ec.value());
     exists = fs::exists(status);
@@ -196,9 +215,7 @@ fs::perms check_target(const fs::path& real, const fs::path& target, bool replac
 #ifdef _WIN32
         return fs::perms::owner_read | fs::perms::owner_write;
 #else
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<fs::perms>(0666 & ~mask);
+        return static_cast<fs::perms>(0666 & ~creation_mask());
 #endif
     }
     if (!replace_existing) throw FileError("Dosya zaten var: " + path_text(target));
@@ -337,9 +354,10 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
                  Flush flush) {
     ignore_file_size_signal();
     if (bytes.empty()) throw FileError("Boş dosya yazılmaz: " + path_text(target));
-    const fs::path real = replace_existing ? resolve_links(target) : target;
+    std::optional<fs::file_status> found;
+    const fs::path real = replace_existing ? resolve_links(target, found) : target;
     bool existed = false;
-    const fs::perms perms = check_target(real, target, replace_existing, existed);
+    const fs::perms perms = check_target(real, target, replace_existing, found, existed);
     const fs::path folder = folder_of(real);
     sweep_before_write(folder);
 

@@ -30,7 +30,7 @@ BENCHMARK(BM_chart_figures)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// BM_report_fonts_load: what a run pays once for its fonts (read, checked, hinting taken out).
+// BM_report_fonts_load: what a run pays once for its fonts (mapped, tables checked).
 void BM_report_fonts_load(benchmark::State& state) {
     for (auto _ : state) {
         const orvelin::reports::pdf::ReportFonts loaded = orvelin::reports::load_run_fonts();

@@ -16,6 +16,7 @@
 #include <process.h>
 #include <windows.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -150,10 +151,15 @@ void sweep_before_write(const fs::path& folder) {
 }
 
 // Follows symbolic links to the file that is really written: replacing the link itself would
-// cut it off from its target.
-fs::path resolve_links(const fs::path& target) {
+// cut it off from its target. `found` gets what is at the returned path when the look at the
+// target already told it (the target is no link).
+fs::path resolve_links(const fs::path& target, std::optional<fs::file_status>& found) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (!fs::is_symlink(status)) {
+        if (!ec || ec == std::errc::no_such_file_or_directory) found = status;
+        return target;
+    }
     fs::path real = fs::canonical(target, ec);
     if (ec) refuse("bağlantının gösterdiği dosya: " + system_error_text(ec), target);
     return real;
@@ -183,19 +189,33 @@ bool held_open_elsewhere(const fs::path& path) {
 }
 #endif
 
-// Refuses targets that must not be replaced; gives the permissions the new file gets.
-fs::perms check_target(const fs::path& real, const fs::path& target, bool replace_existing) {
+#ifndef _WIN32
+// The file creation mask, read once: reading it means setting it for a moment, and the program
+// never changes it.
+mode_t creation_mask() {
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+#endif
+
+// Refuses targets that must not be replaced; gives the permissions the new file gets. `found`
+// is what is at `real` when that is known already.
+fs::perms check_target(const fs::path& real, const fs::path& target, bool replace_existing,
+                       const std::optional<fs::file_status>& found, bool& exists) {
     std::error_code ec;
-    const fs::file_status status = fs::status(real, ec);
+    const fs::file_status status = found ? *found : fs::status(real, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)
         fail("Dosya kaydedilemedi", target, ec.value());
-    if (!fs::exists(status)) {
+    exists = fs::exists(status);
+    if (!exists) {
 #ifdef _WIN32
         return fs::perms::owner_read | fs::perms::owner_write;
 #else
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<fs::perms>(0666 & ~mask);
+        return static_cast<fs::perms>(0666 & ~creation_mask());
 #endif
     }
     if (!replace_existing) throw FileError("Dosya zaten var: " + path_text(target));
@@ -340,8 +360,10 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
                  Flush flush) {
     ignore_file_size_signal();
     if (bytes.empty()) throw FileError("Boş dosya yazılmaz: " + path_text(target));
-    const fs::path real = replace_existing ? resolve_links(target) : target;
-    const fs::perms perms = check_target(real, target, replace_existing);
+    std::optional<fs::file_status> found;
+    const fs::path real = replace_existing ? resolve_links(target, found) : target;
+    bool existed = false;
+    const fs::perms perms = check_target(real, target, replace_existing, found, existed);
     const fs::path folder = folder_of(real);
     sweep_before_write(folder);
 
@@ -349,23 +371,30 @@ void write_whole(const fs::path& target, std::string_view bytes, bool replace_ex
     open_temp(temp, folder, target, true);
     write_and_sync(temp, perms, bytes, target, flush);
     if (temp.name.empty()) {
-        // A new file is linked straight in: linking never replaces an existing file.
-        const fs::path name = replace_existing ? temp_name(folder) : real;
-        if (link_unnamed(temp.fd, name)) {
-            if (replace_existing) temp.name = name;
-        } else if (errno == EEXIST && !replace_existing) {
-            throw FileError("Dosya zaten var: " + path_text(target));
-        } else {
+        // Linking never replaces an existing file. A file that does not exist yet is linked
+        // straight in under its own name; one to replace (or one that appeared meanwhile) is
+        // linked under a temporary name and then takes the target's place.
+        bool in_place = false;
+        if (!replace_existing || !existed) {
+            in_place = link_unnamed(temp.fd, real);
+            if (!in_place && errno == EEXIST && !replace_existing)
+                throw FileError("Dosya zaten var: " + path_text(target));
+        }
+        if (!in_place && replace_existing) {
+            const fs::path name = temp_name(folder);
+            if (link_unnamed(temp.fd, name)) temp.name = name;
+        }
+        if (in_place) {
+            temp.close(target);
+            if (flush == Flush::to_disk) sync_folder(folder);
+            return;
+        }
+        if (temp.name.empty()) {
             // No way to link it in here: start again with a named file.
             close_file(temp.fd);
             temp.fd = -1;
             open_temp(temp, folder, target, false);
             write_and_sync(temp, perms, bytes, target, flush);
-        }
-        if (temp.name.empty()) {  // linked in as the new file
-            temp.close(target);
-            if (flush == Flush::to_disk) sync_folder(folder);
-            return;
         }
     }
     temp.close(target);
@@ -546,7 +575,22 @@ void sync_file(const fs::path& target) {
     file.close(target);
 }
 
-std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max_size) {
+namespace {
+
+// A regular file opened for reading, and its size. Refuses anything else (a folder, a named
+// pipe, a device) without blocking on it.
+struct OpenForReading {
+    int fd = -1;
+    std::uint64_t size = 0;
+    OpenForReading() = default;
+    OpenForReading(const OpenForReading&) = delete;
+    OpenForReading& operator=(const OpenForReading&) = delete;
+    ~OpenForReading() {
+        if (fd >= 0) close_file(fd);
+    }
+};
+
+void open_for_reading(const fs::path& path, OpenForReading& file) {
 #ifdef _WIN32
     const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     struct _stat64 st;
@@ -562,12 +606,7 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
     const bool folder = stat_ok && S_ISDIR(st.st_mode);
 #endif
     const int open_errno = errno;
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd >= 0) close_file(fd);
-        }
-    } closer{fd};
+    file.fd = fd;
     if (fd < 0) {
         if (open_errno == ENOENT) throw FileError("Dosya bulunamadı: " + path_text(path));
         std::error_code ec;
@@ -579,9 +618,17 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
     if (!stat_ok) fail("Dosya okunamadı", path, errno);
     if (folder) throw FileError("Dosya değil, bir klasör: " + path_text(path));
     if (!regular) throw FileError("Dosya okunamadı (düzenli bir dosya değil): " + path_text(path));
-    if (static_cast<std::uint64_t>(st.st_size) > max_size) return std::nullopt;
+    file.size = static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace
+
+std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max_size) {
+    OpenForReading in;
+    open_for_reading(path, in);
+    if (in.size > max_size) return std::nullopt;
     WholeFile file;
-    file.size = static_cast<std::size_t>(st.st_size);
+    file.size = static_cast<std::size_t>(in.size);
     file.bytes.reset(static_cast<char*>(std::malloc(file.size == 0 ? 1 : file.size)));
     if (file.bytes == nullptr) fail("Dosya okunamadı", path, ENOMEM);
     std::size_t got = 0;
@@ -589,15 +636,64 @@ std::optional<WholeFile> read_file_whole(const fs::path& path, std::uint64_t max
 #ifdef _WIN32
         const unsigned want =
             file.size - got > (1u << 30) ? (1u << 30) : static_cast<unsigned>(file.size - got);
-        const long n = _read(fd, file.bytes.get() + got, want);
+        const long n = _read(in.fd, file.bytes.get() + got, want);
 #else
-        const long n = static_cast<long>(::read(fd, file.bytes.get() + got, file.size - got));
+        const long n = static_cast<long>(::read(in.fd, file.bytes.get() + got, file.size - got));
 #endif
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail("Dosya okunamadı", path, errno);
         if (n == 0) throw FileError("Dosya okunamadı (okunurken kısaldı): " + path_text(path));
         got += static_cast<std::size_t>(n);
     }
+    return file;
+}
+
+MappedFile::~MappedFile() { release(); }
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void MappedFile::release() {
+    if (data_ == nullptr) return;
+#ifdef _WIN32
+    UnmapViewOfFile(data_);
+#else
+    ::munmap(const_cast<char*>(data_), size_);
+#endif
+    data_ = nullptr;
+    size_ = 0;
+}
+
+std::optional<MappedFile> map_file_whole(const fs::path& path, std::uint64_t max_size) {
+    OpenForReading in;
+    open_for_reading(path, in);
+    if (in.size > max_size) return std::nullopt;
+    MappedFile file;
+    if (in.size == 0) return file;  // nothing to map
+    const auto size = static_cast<std::size_t>(in.size);
+#ifdef _WIN32
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(in.fd));
+    HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) fail("Dosya okunamadı", path, errno_of_last_error());
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    const int err = view == nullptr ? errno_of_last_error() : 0;
+    CloseHandle(mapping);  // the view keeps the mapping
+    if (view == nullptr) fail("Dosya okunamadı", path, err);
+#else
+    void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, in.fd, 0);
+    if (view == MAP_FAILED) fail("Dosya okunamadı", path, errno);
+#endif
+    file.data_ = static_cast<const char*>(view);
+    file.size_ = size;
     return file;
 }
 

@@ -130,6 +130,30 @@ struct WholeFile {
 // else (a folder, a named pipe, a device) without blocking on it.
 std::optional<WholeFile> read_file_whole(const std::filesystem::path& path, std::uint64_t max_size);
 
+// A regular file's bytes mapped read-only into memory: only the pages that are read are
+// loaded, and nothing is copied. For large files of the program's own that are read in part
+// (the report fonts); the file must not be cut short while it is mapped.
+class MappedFile {
+  public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+
+    std::string_view bytes() const { return {data_, size_}; }
+
+  private:
+    friend std::optional<MappedFile> map_file_whole(const std::filesystem::path& path,
+                                                    std::uint64_t max_size);
+    void release();
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Maps a regular file whole; nullopt when it is larger than `max_size`. Refuses what
+// read_file_whole refuses, with the same texts.
+std::optional<MappedFile> map_file_whole(const std::filesystem::path& path, std::uint64_t max_size);
+
 // A path as text for messages, UTF-8 on every system.
 std::string path_text(const std::filesystem::path& path);
 

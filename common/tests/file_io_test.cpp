@@ -4,6 +4,7 @@
 
 #include "common/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -107,10 +108,14 @@ TEST_F(FileIo, ALinkIsWrittenThroughToItsTargetAndStaysALink) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Orvelin.xlsx", "elsewhere"}));
 }
 
-// Counts the flushes a write asks for; everything else goes to the real calls.
+// Counts the flushes and replacements a write asks for; everything else goes to the real calls.
 class CountingCalls : public FileSystemCalls {
   public:
-    int syncs = 0;
+    int syncs = 0, replaces = 0;
+    int replace(const fs::path& from, const fs::path& to) override {
+        ++replaces;
+        return FileSystemCalls::replace(from, to);
+    }
     int sync(int fd) override {
         ++syncs;
         return FileSystemCalls::sync(fd);
@@ -134,6 +139,27 @@ TEST_F(FileIo, WorkbooksWaitForTheDiskReportsDoNot) {
     set_file_system_calls_for_testing(nullptr);
     EXPECT_EQ(read(target), "report");
     EXPECT_EQ(names(), std::vector<std::string>{"a.xlsx"});
+}
+
+// Where the system has unnamed temporary files, a report that is not there yet is linked in
+// under its own name at once; one that is there is replaced in one step.
+TEST_F(FileIo, AMissingTargetIsLinkedInAnExistingOneReplaced) {
+    const int probe = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0) GTEST_SKIP() << "no unnamed temporary files here";
+    ::close(probe);
+    CountingCalls calls;
+    set_file_system_calls_for_testing(&calls);
+    const fs::path card = dir_ / "Ali_Karne.pdf";
+    write_file_atomically(card, "first", Flush::none);
+    EXPECT_EQ(calls.replaces, 0);
+    write_file_atomically(card, "second", Flush::none);
+    EXPECT_EQ(calls.replaces, 1);
+    set_file_system_calls_for_testing(nullptr);
+    EXPECT_EQ(read(card), "second");
+    EXPECT_EQ(names(), std::vector<std::string>{"Ali_Karne.pdf"});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(card).permissions()), 0666 & ~mask);
 }
 
 TEST_F(FileIo, ANewFileNeverReplacesOne) {
@@ -229,27 +255,47 @@ TEST_F(FileIo, AReadOnlyFolderIsNamedInPlainTurkish) {
     EXPECT_EQ(read(target), "old");
 }
 
+// Both readers: reading whole and mapping whole.
 TEST_F(FileIo, ReadingRefusesWhatIsNotARegularFileWithoutBlocking) {
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
     fs::create_directory(dir_ / "folder");
     put(dir_ / "file", "bytes");
+    put(dir_ / "empty", "");
+    auto read_whole = [](const fs::path& p, std::uint64_t limit) -> std::optional<std::string> {
+        const auto whole = read_file_whole(p, limit);
+        if (!whole) return std::nullopt;
+        return std::string(whole->bytes.get(), whole->size);
+    };
+    auto map_whole = [](const fs::path& p, std::uint64_t limit) -> std::optional<std::string> {
+        const auto mapped = map_file_whole(p, limit);
+        if (!mapped) return std::nullopt;
+        return std::string(mapped->bytes());
+    };
     struct Case {
         const char* name;
         const char* words;
     } cases[] = {
         {"pipe", "düzenli bir dosya değil"}, {"folder", "klasör"}, {"missing", "bulunamadı"}};
-    for (const Case& c : cases) {
-        try {
-            (void)read_file_whole(dir_ / c.name, 100);
-            ADD_FAILURE() << c.name;
-        } catch (const FileError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+    for (const auto& reader : {std::function(read_whole), std::function(map_whole)}) {
+        for (const Case& c : cases) {
+            try {
+                (void)reader(dir_ / c.name, 100);
+                ADD_FAILURE() << c.name;
+            } catch (const FileError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+            }
         }
+        EXPECT_EQ(reader(dir_ / "file", 100), "bytes");
+        EXPECT_EQ(reader(dir_ / "empty", 100), "");
+        EXPECT_FALSE(reader(dir_ / "file", 4)) << "larger than the limit";
     }
-    const auto whole = read_file_whole(dir_ / "file", 100);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(std::string(whole->bytes.get(), whole->size), "bytes");
-    EXPECT_FALSE(read_file_whole(dir_ / "file", 4)) << "larger than the limit";
+    // A mapping outlives its file's name and moves with its owner.
+    std::optional<MappedFile> mapped = map_file_whole(dir_ / "file", 100);
+    ASSERT_TRUE(mapped);
+    fs::remove(dir_ / "file");
+    const MappedFile moved = std::move(*mapped);
+    EXPECT_EQ(moved.bytes(), "bytes");
+    EXPECT_TRUE(mapped->bytes().empty());
 }
 
 // Appending: a missing or empty file gets the header first, an existing one only the bytes,

@@ -70,6 +70,9 @@ TEST_F(FileIoWindows, NamesWithTurkishLettersAreWrittenReadAndReportedUnchanged)
     const auto whole = read_file_whole(card, 100);
     ASSERT_TRUE(whole);
     EXPECT_EQ(std::string(whole->bytes.get(), whole->size), "karne");
+    const auto mapped = map_file_whole(card, 100);
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(mapped->bytes(), "karne");
     EXPECT_NE(path_text(card).find("Öğrenci Çalışmaları"), std::string::npos);
     try {
         (void)read_file_whole(folder / utf8("Gökçe.xlsx"), 100);

@@ -28,21 +28,21 @@ FT_Library freetype() {
     return library;
 }
 
-std::string read_font_file(const std::string& path) {
+MappedFile read_font_file(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(utf8_path(path), ec)) {
         throw PdfError("Yazı tipi dosyası bulunamadı: " + path);
     }
     // Far beyond any face a report embeds; a larger file is not one of our fonts.
     constexpr std::uint64_t largest_font = 256u << 20;
-    std::optional<WholeFile> file;
+    std::optional<MappedFile> file;
     try {
-        file = read_file_whole(utf8_path(path), largest_font);
+        file = map_file_whole(utf8_path(path), largest_font);
     } catch (const FileError& e) {
         throw PdfError(std::string("Yazı tipi dosyası okunamadı: ") + e.what());  // names the file
     }
     if (!file) throw PdfError("Yazı tipi dosyası okunamadı (dosya çok büyük): " + path);
-    return std::string(file->bytes.get(), file->size);
+    return std::move(*file);
 }
 
 template <typename List>

@@ -1,14 +1,12 @@
 // Text is laid out and drawn unhinted (advance widths from 'hmtx', outlines as designed), so a
-// font's hinting programs never run; yet 'fpgm', 'prep', 'cvt ' and the glyphs' instructions
-// are about two thirds of the glyph data a card would embed. The font is therefore rewritten
-// once in memory before it is used: the same tables minus the hinting ones, and 'glyf' with
-// each glyph's instructions removed ('loca' rebuilt to match).
+// font's hinting programs never run; yet the glyphs' instructions are about two thirds of the
+// glyph data a card would embed. Each glyph is therefore copied into a subset without them.
+// Only the glyphs a document uses are read, so this is done per glyph as it is embedded,
+// never for the whole font.
 
 #include "reports/pdf/font_strip.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "reports/pdf/sfnt.h"
 
@@ -17,20 +15,11 @@ namespace {
 
 using u8 = unsigned char;
 using sfnt::add16;
-using sfnt::add32;
 using sfnt::get16;
-using sfnt::get32;
-using sfnt::Table;
-using sfnt::tag;
 
-// Hinting only (and a signature the rewrite would break).
-bool left_out(std::uint32_t t) {
-    return t == tag("fpgm") || t == tag("prep") || t == tag("cvt ") || t == tag("hdmx") ||
-           t == tag("VDMX") || t == tag("LTSH") || t == tag("DSIG");
-}
+}  // namespace
 
-// Appends glyph `g` without its instructions; false when its data is malformed.
-bool append_stripped_glyph(std::string_view g, std::string& out) {
+bool append_glyph_without_hinting(std::string_view g, std::string& out) {
     if (g.size() < 10) return false;
     const auto contours = static_cast<std::int16_t>(get16(g, 0));
     if (contours >= 0) {
@@ -81,65 +70,6 @@ bool append_stripped_glyph(std::string_view g, std::string& out) {
         at += length;
     } while ((flags & more) != 0);
     return true;
-}
-
-// 'glyf' and 'loca' without instructions, in the font's loca format; false when malformed.
-bool rebuild_glyphs(std::string_view glyf, std::string_view loca, std::size_t glyph_count,
-                    bool long_offsets, std::string& new_glyf, std::string& new_loca) {
-    const std::size_t entry = long_offsets ? 4 : 2;
-    if (loca.size() < (glyph_count + 1) * entry) return false;
-    auto offset = [&](std::size_t i) -> std::size_t {
-        return long_offsets ? get32(loca, 4 * i) : 2 * static_cast<std::size_t>(get16(loca, 2 * i));
-    };
-    auto add_offset = [&](std::size_t at) {
-        if (long_offsets) {
-            add32(new_loca, static_cast<std::uint32_t>(at));
-            return true;
-        }
-        if (at / 2 > 0xFFFF) return false;
-        add16(new_loca, static_cast<std::uint32_t>(at / 2));
-        return true;
-    };
-    new_glyf.reserve(glyf.size());
-    for (std::size_t i = 0; i < glyph_count; ++i) {
-        const std::size_t start = offset(i), end = offset(i + 1);
-        if (start > end || end > glyf.size()) return false;
-        if (!add_offset(new_glyf.size())) return false;
-        if (end > start && !append_stripped_glyph(glyf.substr(start, end - start), new_glyf)) {
-            return false;
-        }
-        new_glyf.resize((new_glyf.size() + entry - 1) / entry * entry, '\0');
-    }
-    return add_offset(new_glyf.size());
-}
-
-}  // namespace
-
-std::optional<std::string> strip_hinting(std::string_view ttf) {
-    const std::optional<std::vector<Table>> read = sfnt::read_tables(ttf);
-    if (!read) return std::nullopt;
-    std::vector<Table> tables = *read;
-    const Table* head = sfnt::find(tables, tag("head"));
-    const Table* maxp = sfnt::find(tables, tag("maxp"));
-    const Table* loca = sfnt::find(tables, tag("loca"));
-    const Table* glyf = sfnt::find(tables, tag("glyf"));
-    if (head == nullptr || maxp == nullptr || loca == nullptr || glyf == nullptr ||
-        head->data.size() < 54 || maxp->data.size() < 6) {
-        return std::nullopt;
-    }
-    const std::uint16_t loca_format = get16(head->data, 50);
-    if (loca_format > 1) return std::nullopt;
-    std::string new_glyf, new_loca;
-    if (!rebuild_glyphs(glyf->data, loca->data, get16(maxp->data, 4), loca_format == 1, new_glyf,
-                        new_loca)) {
-        return std::nullopt;
-    }
-    std::erase_if(tables, [](const Table& t) { return left_out(t.tag); });
-    for (Table& t : tables) {
-        if (t.tag == tag("glyf")) t.data = new_glyf;
-        if (t.tag == tag("loca")) t.data = new_loca;
-    }
-    return sfnt::write_font(std::move(tables));
 }
 
 }  // namespace orvelin::reports::pdf

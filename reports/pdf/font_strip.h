@@ -1,16 +1,15 @@
 #pragma once
-// TrueType fonts without their hinting, for PDF embedding.
+// TrueType glyphs without their hinting, for PDF embedding.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvelin::reports::pdf {
 
-// A copy of the TrueType font `ttf` without hinting: the 'fpgm', 'prep', 'cvt ', 'hdmx',
-// 'VDMX' and 'LTSH' tables are left out and every glyph's instructions are removed ('glyf' and
-// 'loca' rebuilt). Outlines, advance widths and every other table stay as they are. Nullopt
-// when `ttf` is not a single TrueType-outline font whose tables this can read safely.
-std::optional<std::string> strip_hinting(std::string_view ttf);
+// Appends the 'glyf' data `glyph` without its hinting: a simple glyph with its instructions
+// removed, a composite glyph without its instructions and with no component asking for them.
+// Outline, points and components stay as they are. False when the data is malformed (it runs
+// past its end or holds more points than its contours say); `out` may then hold part of it.
+bool append_glyph_without_hinting(std::string_view glyph, std::string& out);
 
 }  // namespace orvelin::reports::pdf

@@ -15,15 +15,14 @@ namespace {
 
 constexpr std::uint16_t no_number = 0xFFFF;
 
-// Copies composite glyph `g`, pointing its components at their numbers in `glyphs` (added at
-// the end when not there yet). False when the component records run past the glyph's data
-// or name a glyph the font does not have.
-bool copy_composite(std::string_view g, std::vector<std::uint16_t>& glyphs,
-                    std::vector<std::uint16_t>& number_of, std::string& out) {
+// Points the components of the composite glyph at `out[start]` (copied already) at their
+// numbers in `glyphs`, added at the end when not there yet. False when a component names a
+// glyph the font does not have.
+bool renumber_components(std::string& out, std::size_t start, std::vector<std::uint16_t>& glyphs,
+                         std::vector<std::uint16_t>& number_of) {
     constexpr std::uint16_t words = 0x0001, scale = 0x0008, more = 0x0020, xy_scale = 0x0040,
                             two_by_two = 0x0080;
-    const std::size_t start = out.size();
-    out.append(g);
+    const std::string_view g = std::string_view(out).substr(start);
     std::size_t at = 10;
     std::uint16_t flags = 0;
     do {
@@ -67,12 +66,11 @@ std::string subset_font(const TrueTypeFont& font, std::vector<std::uint16_t>& gl
     for (std::size_t i = 0; i < glyphs.size(); ++i) {  // grows while composites add parts
         add32(loca, static_cast<std::uint32_t>(glyf.size()));
         const std::string_view g = font.glyph_data(glyphs[i]);
-        if (g.size() >= 10 && static_cast<std::int16_t>(get16(g, 0)) < 0) {
-            if (!copy_composite(g, glyphs, number_of, glyf)) {
-                throw PdfError("Yazı tipi okunamadı: bileşik glif " + std::to_string(glyphs[i]));
-            }
-        } else {
-            glyf.append(g);
+        const std::size_t start = glyf.size();
+        font.append_glyph_without_hinting(glyphs[i], glyf);
+        if (!g.empty() && static_cast<std::int16_t>(get16(g, 0)) < 0 &&
+            !renumber_components(glyf, start, glyphs, number_of)) {
+            throw PdfError("Yazı tipi okunamadı: bileşik glif " + std::to_string(glyphs[i]));
         }
         glyf.resize((glyf.size() + 3) / 4 * 4, '\0');
     }

@@ -10,7 +10,7 @@ add_library(pdf STATIC
   ${CMAKE_CURRENT_LIST_DIR}/truetype_font.cpp   # a TrueType font in memory
   ${CMAKE_CURRENT_LIST_DIR}/sfnt.cpp            # the font file's table container
   ${CMAKE_CURRENT_LIST_DIR}/font_set.cpp        # the fonts of one run, by name
-  ${CMAKE_CURRENT_LIST_DIR}/font_strip.cpp      # fonts without hinting for embedding
+  ${CMAKE_CURRENT_LIST_DIR}/font_strip.cpp      # glyphs without hinting for embedding
   ${CMAKE_CURRENT_LIST_DIR}/report_fonts.cpp)   # the three report fonts, foot lines
 target_include_directories(pdf PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pdf PRIVATE PkgConfig::FREETYPE common)

@@ -1,43 +1,69 @@
 #include "reports/pdf/pdf_syntax.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace orvelin::reports::pdf::syntax {
 
+namespace {
+
+constexpr long long scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// `n`, the value times 10^Decimals, as "[-]whole[.fraction]" without trailing zeros, in one
+// append. The scale is fixed at compile time, so the divisions become multiplications.
+template <int Decimals>
+void fixed_point(std::string& out, long long n) {
+    constexpr auto unit = static_cast<unsigned long long>(scales[Decimals]);
+    char buffer[48];
+    char* p = buffer;
+    if (n < 0) *p++ = '-';
+    const unsigned long long magnitude =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    p = std::to_chars(p, buffer + sizeof buffer, magnitude / unit).ptr;
+    if constexpr (Decimals > 0) {
+        unsigned long long fraction = magnitude % unit;
+        if (fraction != 0) {
+            int digits = Decimals;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --digits;
+            }
+            *p++ = '.';
+            for (int i = digits; i-- > 0;) {
+                p[i] = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            p += digits;
+        }
+    }
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
+}
+
+}  // namespace
+
 void number(std::string& out, double v, int decimals) {
     // Fixed point by hand: the general formatter is a tenth of a card's time, and page numbers
     // never need more than a few decimals of values well inside +-1e12.
-    static constexpr double scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     decimals = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
-    const double scale = scales[decimals];
     if (!std::isfinite(v) || std::fabs(v) >= 1e12) v = 0;
-    const double scaled = v * scale;
-    long long n = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
-    if (n < 0) {
-        out += '-';
-        n = -n;
+    const double scaled = v * static_cast<double>(scales[decimals]);
+    const auto n = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    switch (decimals) {
+        case 0:
+            return fixed_point<0>(out, n);
+        case 1:
+            return fixed_point<1>(out, n);
+        case 2:
+            return fixed_point<2>(out, n);
+        case 3:
+            return fixed_point<3>(out, n);
+        case 4:
+            return fixed_point<4>(out, n);
+        case 5:
+            return fixed_point<5>(out, n);
+        default:
+            return fixed_point<6>(out, n);
     }
-    const long long unit = static_cast<long long>(scale);
-    long long whole = n / unit, fraction = n % unit;
-    char digits[24];
-    int at = sizeof digits;
-    do {
-        digits[--at] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    out.append(digits + at, sizeof digits - static_cast<std::size_t>(at));
-    if (fraction == 0) return;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --decimals;
-    }
-    out += '.';
-    at = sizeof digits;
-    for (int i = 0; i < decimals; ++i) {
-        digits[--at] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    out.append(digits + at, sizeof digits - static_cast<std::size_t>(at));
 }
 
 void hex4(std::string& out, unsigned v) {

@@ -64,6 +64,9 @@ std::string write_font(std::vector<Table> tables) {
     add16(out, static_cast<std::uint32_t>(count * 16 - power * 16));
     std::size_t offset = 12 + 16 * count;
     std::optional<std::size_t> head_offset;
+    // The whole font's checksum: every table starts on a four-byte boundary and is padded with
+    // zeros, so it is the sum of the table checksums and that of the header and directory.
+    std::uint32_t font_sum = 0;
     for (const Table& t : tables) {
         // 'head' is summed with its whole-font checksum taken as zero.
         std::uint32_t sum = checksum(t.data);
@@ -71,20 +74,19 @@ std::string write_font(std::vector<Table> tables) {
             sum -= get32(t.data, 8);
             head_offset = offset;
         }
+        font_sum += sum;
         add32(out, t.tag);
         add32(out, sum);
         add32(out, static_cast<std::uint32_t>(offset));
         add32(out, static_cast<std::uint32_t>(t.data.size()));
         offset += (t.data.size() + 3) / 4 * 4;
     }
+    font_sum += checksum(out);
     for (const Table& t : tables) {
         out.append(t.data);
         out.resize((out.size() + 3) / 4 * 4, '\0');
     }
-    if (head_offset) {
-        put32(out, *head_offset + 8, 0);
-        put32(out, *head_offset + 8, 0xB1B0AFBAu - checksum(out));
-    }
+    if (head_offset) put32(out, *head_offset + 8, 0xB1B0AFBAu - font_sum);
     return out;
 }
 

@@ -33,11 +33,19 @@ std::string clean_name(const char* name) {
 
 }  // namespace
 
-TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name) {
-    std::optional<std::string> stripped = strip_hinting(bytes);
-    if (stripped) bytes_ = std::move(*stripped);
-    std::optional<std::vector<sfnt::Table>> tables;
-    if (stripped) tables = sfnt::read_tables(bytes_);  // views into bytes_, which stays put
+TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std::string& name)
+    : copy_(bytes) {
+    load(library, copy_, name);
+}
+
+TrueTypeFont::TrueTypeFont(FT_Library library, MappedFile file, const std::string& name)
+    : mapped_(std::move(file)) {
+    load(library, mapped_.bytes(), name);
+}
+
+void TrueTypeFont::load(FT_Library library, std::string_view bytes, const std::string& name) {
+    // The tables are views into the font's bytes, which stay put.
+    std::optional<std::vector<sfnt::Table>> tables = sfnt::read_tables(bytes);
     if (!tables) throw PdfError("Yazı tipi TrueType değil ya da bozuk: " + name);
     tables_ = std::move(*tables);
 
@@ -52,6 +60,7 @@ TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std
     if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6) throw bad("head/hhea/maxp");
     units_per_em_ = get16(head, 18);
     if (units_per_em_ < 16) throw bad("unitsPerEm");
+    if (get16(head, 50) > 1) throw bad("loca biçimi");
     long_loca_ = get16(head, 50) == 1;
     glyph_count_ = get16(maxp, 4);
     metric_count_ = get16(hhea, 34);
@@ -79,8 +88,8 @@ TrueTypeFont::TrueTypeFont(FT_Library library, std::string_view bytes, const std
     const std::string_view post = table(tag("post"));
     if (post.size() >= 8) italic_angle_ = static_cast<std::int32_t>(get32(post, 4)) / 65536.0;
 
-    FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes_.data()),
-                                      static_cast<FT_Long>(bytes_.size()), 0, &face_);
+    FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                      static_cast<FT_Long>(bytes.size()), 0, &face_);
     if (err != 0) {
         face_ = nullptr;
         throw PdfError("Yazı tipi yüklenemedi: " + name + " (FreeType hata kodu " +
@@ -127,6 +136,25 @@ std::string_view TrueTypeFont::glyph_data(std::uint16_t glyph) const {
     };
     const std::size_t start = at(glyph);
     return glyf_.substr(start, at(glyph + 1u) - start);
+}
+
+void TrueTypeFont::append_glyph_without_hinting(std::uint16_t glyph, std::string& out) const {
+    const std::string_view data = glyph_data(glyph);
+    if (data.empty()) return;
+    const std::lock_guard lock(stripped_mutex_);
+    if (stripped_spans_.empty()) stripped_spans_.resize(glyph_count_);
+    Span& span = stripped_spans_[glyph];  // glyph_data() was empty past the last glyph
+    if (!span.done) {
+        const std::size_t at = stripped_.size();
+        if (!pdf::append_glyph_without_hinting(data, stripped_)) {
+            stripped_.resize(at);
+            throw PdfError("Yazı tipi okunamadı: " + postscript_name_ + " (bozuk glif " +
+                           std::to_string(glyph) + ")");
+        }
+        span = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(stripped_.size() - at),
+                true};
+    }
+    out.append(stripped_, span.at, span.size);
 }
 
 std::string_view TrueTypeFont::table(std::uint32_t t) const {

@@ -1,6 +1,6 @@
 // Report fonts without hinting: every glyph keeps its outline and advance, the embedded subsets
-// carry no hinting and draw every glyph as the font does, and fonts the rewrite cannot read
-// safely are refused.
+// carry no hinting and draw every glyph as the font does, and fonts and glyphs that cannot be
+// read safely are refused.
 
 #include "reports/pdf/font_strip.h"
 
@@ -28,8 +28,6 @@
 namespace orvelin::reports::testing {
 namespace {
 
-using pdf::strip_hinting;
-
 std::string font_bytes(const char* relative) {
     return orvelin::test_support::file_bytes(kaynak_yolu(relative));
 }
@@ -55,21 +53,22 @@ bool has_table(FT_Face face, const char (&tag)[5]) {
                               &length) == 0;
 }
 
-TEST(FontStrip, ReportFontsKeepEveryOutlineAndAdvanceWithoutTheirHintingTables) {
+TEST(FontStrip, EveryGlyphOfTheReportFontsKeepsItsOutlineAndAdvanceWithoutHinting) {
     FreeType ft;
     for (const char* file : {"font/arial.ttf", "font/arialbd.ttf"}) {
         SCOPED_TRACE(file);
         const std::string original = font_bytes(file);
-        const std::optional<std::string> stripped = strip_hinting(original);
-        ASSERT_TRUE(stripped);
-        EXPECT_LT(stripped->size(), original.size() * 3 / 4);
+        const pdf::TrueTypeFont font(ft.library, original, file);
+        std::vector<std::uint16_t> every(font.glyph_count());
+        for (std::size_t g = 0; g < every.size(); ++g) every[g] = static_cast<std::uint16_t>(g);
+        const std::string stripped = pdf::subset_font(font, every);
+        ASSERT_EQ(every.size(), font.glyph_count());  // every part was listed already
+        // The instructions are most of the glyph data.
+        EXPECT_LT(stripped.size(), font.table(pdf::sfnt::tag("glyf")).size() * 3 / 4);
 
-        Face a = open_face(ft.library, original), b = open_face(ft.library, *stripped);
+        Face a = open_face(ft.library, original), b = open_face(ft.library, stripped);
         ASSERT_TRUE(a && b);
         ASSERT_EQ(a->num_glyphs, b->num_glyphs);
-        EXPECT_STREQ(a->family_name, b->family_name);
-        EXPECT_EQ(a->ascender, b->ascender);
-        EXPECT_EQ(a->descender, b->descender);
         for (FT_Long g = 0; g < a->num_glyphs; ++g) {
             const auto index = static_cast<FT_UInt>(g);
             ASSERT_EQ(FT_Load_Glyph(a.get(), index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
@@ -90,7 +89,19 @@ TEST(FontStrip, ReportFontsKeepEveryOutlineAndAdvanceWithoutTheirHintingTables) 
         for (const auto& tag : {"fpgm", "prep", "cvt ", "hdmx", "VDMX", "LTSH"}) {
             EXPECT_FALSE(has_table(b.get(), {tag[0], tag[1], tag[2], tag[3], '\0'})) << tag;
         }
-        EXPECT_EQ(strip_hinting(*stripped), stripped);  // nothing left to take out
+        // Nothing left to take out: each embedded glyph stripped again is the same bytes.
+        const auto tables = pdf::sfnt::read_tables(stripped);
+        ASSERT_TRUE(tables);
+        const std::string_view glyf = pdf::sfnt::find(*tables, pdf::sfnt::tag("glyf"))->data;
+        const std::string_view loca = pdf::sfnt::find(*tables, pdf::sfnt::tag("loca"))->data;
+        for (std::size_t g = 0; g < every.size(); ++g) {
+            const std::size_t at = pdf::sfnt::get32(loca, 4 * g);
+            const std::string_view data = glyf.substr(at, pdf::sfnt::get32(loca, 4 * g + 4) - at);
+            if (data.empty()) continue;
+            std::string again;
+            ASSERT_TRUE(pdf::append_glyph_without_hinting(data, again)) << "glyph " << g;
+            ASSERT_EQ(again, data.substr(0, again.size())) << "glyph " << g;
+        }
     }
 }
 
@@ -156,6 +167,9 @@ TEST(FontSubset, GlyphsKeepTheirOutlinesAndAdvancesCompositesIncluded) {
         const std::string subset = pdf::subset_font(font, glyphs);
         EXPECT_GT(glyphs.size(), asked);  // the parts of composite glyphs were added
         EXPECT_LT(subset.size(), 20000u);
+        // A later document gets the glyphs as the font stripped them for the first one.
+        std::vector<std::uint16_t> again(glyphs.begin(), glyphs.begin() + asked);
+        EXPECT_EQ(pdf::subset_font(font, again), subset);
 
         Face original = open_face(ft.library, bytes), cut = open_face(ft.library, subset);
         ASSERT_TRUE(original && cut);
@@ -196,9 +210,11 @@ std::size_t table_at(const std::string& ttf, const char* tag) {
     return 0;
 }
 
-TEST(FontStrip, RefusesFontsItCannotReadSafely) {
+// Fonts whose tables cannot be read safely are refused when they load, glyphs whose data
+// cannot be read safely when they are embedded; either way with the font named.
+TEST(FontStrip, RefusesFontsAndGlyphsItCannotReadSafely) {
+    FreeType ft;
     const std::string font = font_bytes("font/arial.ttf");
-    ASSERT_TRUE(strip_hinting(font));
     const std::size_t head = table_at(font, "head"), loca = table_at(font, "loca"),
                       glyf = table_at(font, "glyf");
     ASSERT_TRUE(head > 0 && loca > 0 && glyf > 0);
@@ -229,23 +245,51 @@ TEST(FontStrip, RefusesFontsItCannotReadSafely) {
         {"unknown loca format", changed([&](std::string& s) { put(s, head + 50, 2, 2); })},
         {"glyph past the end of glyf",
          changed([&](std::string& s) { put(s, loca + 4 * simple + 4, 4, 0x7FFFFFFF); })},
-        {"instructions past the end of their glyph", changed([&](std::string& s) {
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        try {
+            pdf::TrueTypeFont damaged(ft.library, bytes, "bozuk.ttf");
+            ADD_FAILURE() << "loaded";
+        } catch (const pdf::PdfError& e) {
+            EXPECT_NE(std::string(e.what()).find("bozuk.ttf"), std::string::npos) << e.what();
+        }
+    }
+
+    // A damaged glyph fails where it is embedded; the font's other glyphs still embed.
+    struct GlyphCase {
+        const char* what;
+        std::size_t glyph;
+        std::string bytes;
+    };
+    const GlyphCase glyph_cases[] = {
+        {"instructions past the end of their glyph", simple, changed([&](std::string& s) {
              const std::size_t at = glyph_start(simple);
              const std::size_t contours = get(font, at, 2);
              put(s, at + 10 + 2 * contours, 2, 0xFFFF);
          })},
-        {"more points than the glyph holds", changed([&](std::string& s) {
+        {"more points than the glyph holds", simple, changed([&](std::string& s) {
              const std::size_t at = glyph_start(simple);
              const std::size_t contours = get(font, at, 2);
              put(s, at + 10 + 2 * (contours - 1), 2, 0xFFF0);
          })},
-        {"composite cut short", changed([&](std::string& s) {
+        {"composite cut short", composite, changed([&](std::string& s) {
              put(s, loca + 4 * composite + 4, 4, get(font, loca + 4 * composite, 4) + 12);
          })},
     };
-    for (const auto& [what, bytes] : cases) {
-        SCOPED_TRACE(what);
-        EXPECT_FALSE(strip_hinting(bytes));
+    for (const GlyphCase& c : glyph_cases) {
+        SCOPED_TRACE(c.what);
+        const pdf::TrueTypeFont damaged(ft.library, c.bytes, "bozuk.ttf");
+        std::vector<std::uint16_t> list{0, static_cast<std::uint16_t>(c.glyph)};
+        try {
+            pdf::subset_font(damaged, list);
+            ADD_FAILURE() << "embedded";
+        } catch (const pdf::PdfError& e) {
+            EXPECT_NE(std::string(e.what()).find(damaged.postscript_name()), std::string::npos)
+                << e.what();
+        }
+        std::vector<std::uint16_t> intact{0, damaged.glyph_for(U'a')};
+        EXPECT_NO_THROW(pdf::subset_font(damaged, intact));
     }
 }
 

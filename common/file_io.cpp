@@ -562,19 +562,6 @@ void AppendFile::sync() {
     if (fd_ >= 0 && calls->sync_data(fd_) != 0) fail("Dosya kaydedilemedi", target_, errno);
 }
 
-void append_to_file(const fs::path& target, std::string_view bytes, std::string_view header,
-                    Flush flush) {
-    AppendFile file(target, std::string(header));
-    file.append(bytes);
-    if (flush == Flush::to_disk) file.sync();
-}
-
-void sync_file(const fs::path& target) {
-    TempFile file{open_to_append(target), {}};
-    if (calls->sync_data(file.fd) != 0) fail("Dosya kaydedilemedi", target, errno);
-    file.close(target);
-}
-
 namespace {
 
 // A regular file opened for reading, and its size. Refuses anything else (a folder, a named

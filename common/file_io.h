@@ -59,26 +59,15 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 // The same for a file that must not exist yet: fails, changing nothing, when `target` exists.
 void write_new_file(const std::filesystem::path& target, std::string_view bytes);
 
-// Adds `bytes` at the end of `target`: for a log that grows by a line at a time, where writing
-// the whole file again for every line would cost more with every line. With Flush::to_disk the
-// call waits until they are on the disk; with Flush::none they are with the system when it
-// returns (a crash of the program loses nothing) and sync_file puts them on the disk later. A
-// missing file is made, all or nothing and flushed, with `header` before the bytes; an empty
-// one gets the header too. Refuses a target that is not a regular file or is read-only, and on
-// Windows one that another program holds open. When the bytes cannot be written the file is
-// cut back to its previous end; an end cut short all the same (the machine lost power
-// mid-write) is for the file's reader to leave aside.
-void append_to_file(const std::filesystem::path& target, std::string_view bytes,
-                    std::string_view header = {}, Flush flush = Flush::to_disk);
-
-// Waits until what was written to `target` is on the disk. Throws FileError as the writes do.
-void sync_file(const std::filesystem::path& target);
-
-// A log that a run appends to line by line, held open from its first append to the end of the
-// run: each append is one write and each sync a flush of that same handle, where append_to_file
-// and sync_file open the file every time. Appends behave as append_to_file's with Flush::none
-// (a missing file is made all or nothing and flushed, with the header; odd targets are
-// refused; a failed write is cut back). append() and sync() must not run at the same time.
+// A log that grows by a line at a time, where writing the whole file again for every line would
+// cost more with every line. It is held open from its first append to the end of the run: each
+// append is one write, after which the bytes are with the system (a crash of the program loses
+// nothing), and each sync a flush of that same handle to the disk. A missing file is made, all
+// or nothing and flushed, with `header` before the bytes; an empty one gets the header too.
+// Refuses a target that is not a regular file or is read-only, and on Windows one that another
+// program holds open. When the bytes cannot be written the file is cut back to its previous
+// end; an end cut short all the same (the machine lost power mid-write) is for the file's
+// reader to leave aside. append() and sync() must not run at the same time.
 class AppendFile {
   public:
     AppendFile(std::filesystem::path target, std::string header);

@@ -299,25 +299,34 @@ TEST_F(FileIo, ReadingRefusesWhatIsNotARegularFileWithoutBlocking) {
 }
 
 // Appending: a missing or empty file gets the header first, an existing one only the bytes,
-// each append waits for the disk unless told to leave that to a later sync_file; odd targets
-// are refused unchanged, and a write that fails part-way leaves the file as it was, not with
-// half a line.
+// each append is with the system at once and on the disk after the sync; odd targets are
+// refused unchanged, and a write that fails part-way leaves the file as it was, not with half a
+// line.
 TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
+    // One run's log: opened, one line appended and flushed, closed.
+    const auto append_flushed = [](const fs::path& log, std::string_view line) {
+        AppendFile file(log, "H\n");
+        file.append(line);
+        file.sync();
+    };
     CountingCalls calls;
     set_file_system_calls_for_testing(&calls);
     const fs::path log = dir_ / "log.csv";
-    append_to_file(log, "a\n", "H\n");
-    append_to_file(log, "b\n", "H\n");
+    append_flushed(log, "a\n");
+    append_flushed(log, "b\n");
     put(dir_ / "empty.csv", "");
-    append_to_file(dir_ / "empty.csv", "a\n", "H\n");
+    append_flushed(dir_ / "empty.csv", "a\n");
     EXPECT_GE(calls.syncs, 3);
     // Or written at once and flushed later.
     calls.syncs = 0;
-    append_to_file(log, "c\n", "H\n", Flush::none);
-    EXPECT_EQ(calls.syncs, 0);
-    EXPECT_EQ(read(log), "H\na\nb\nc\n");
-    sync_file(log);
-    EXPECT_EQ(calls.syncs, 1);
+    {
+        AppendFile file(log, "H\n");
+        file.append("c\n");
+        EXPECT_EQ(calls.syncs, 0);
+        EXPECT_EQ(read(log), "H\na\nb\nc\n");
+        file.sync();
+        EXPECT_EQ(calls.syncs, 1);
+    }
     set_file_system_calls_for_testing(nullptr);
     EXPECT_EQ(read(dir_ / "empty.csv"), "H\na\n");
 
@@ -325,12 +334,11 @@ TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
     fs::create_directory(dir_ / "folder");
     for (const char* odd : {"pipe", "folder"}) {
         try {
-            append_to_file(dir_ / odd, "x\n", "H\n");
+            AppendFile(dir_ / odd, "H\n").append("x\n");
             ADD_FAILURE() << odd;
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(odd), std::string::npos) << e.what();
         }
-        EXPECT_THROW(sync_file(dir_ / odd), FileError) << odd;
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
 
@@ -343,7 +351,7 @@ TEST_F(FileIo, AppendingAddsToTheEndFlushedAndNeverLeavesHalfALine) {
         }
     } full;
     set_file_system_calls_for_testing(&full);
-    EXPECT_THROW(append_to_file(log, "a long line\n", "H\n"), FileError);
+    EXPECT_THROW(AppendFile(log, "H\n").append("a long line\n"), FileError);
     set_file_system_calls_for_testing(nullptr);
     EXPECT_EQ(read(log), "H\na\nb\nc\n");
 }

@@ -38,6 +38,16 @@ struct FreeType {
     ~FreeType() { FT_Done_FreeType(library); }
 };
 
+// Loading `bytes` as a font fails with an error that names the file.
+void expect_refused_at_load(const FreeType& ft, const std::string& bytes) {
+    try {
+        pdf::TrueTypeFont damaged(ft.library, bytes, "bozuk.ttf");
+        ADD_FAILURE() << "loaded";
+    } catch (const pdf::PdfError& e) {
+        EXPECT_NE(std::string(e.what()).find("bozuk.ttf"), std::string::npos) << e.what();
+    }
+}
+
 using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
 
 Face open_face(FT_Library library, const std::string& bytes) {
@@ -248,12 +258,7 @@ TEST(FontStrip, RefusesFontsAndGlyphsItCannotReadSafely) {
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        try {
-            pdf::TrueTypeFont damaged(ft.library, bytes, "bozuk.ttf");
-            ADD_FAILURE() << "loaded";
-        } catch (const pdf::PdfError& e) {
-            EXPECT_NE(std::string(e.what()).find("bozuk.ttf"), std::string::npos) << e.what();
-        }
+        expect_refused_at_load(ft, bytes);
     }
 
     // A damaged glyph fails where it is embedded; the font's other glyphs still embed.
@@ -317,12 +322,7 @@ TEST(FontLoad, DamagedMetricsAndCompositesAreRefusedWithTheFontNamed) {
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        try {
-            pdf::TrueTypeFont damaged(ft.library, bytes, "bozuk.ttf");
-            ADD_FAILURE() << "loaded";
-        } catch (const pdf::PdfError& e) {
-            EXPECT_NE(std::string(e.what()).find("bozuk.ttf"), std::string::npos) << e.what();
-        }
+        expect_refused_at_load(ft, bytes);
     }
 
     // 'Ö' is drawn from parts; point its first part past the last glyph.

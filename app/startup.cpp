@@ -22,7 +22,6 @@
 namespace orvelin::app {
 
 Settings prepare_working_files() {
-    start_font_warm_up();  // meanwhile: the files here and the toolkit's start
     Settings settings = load_settings();
     std::error_code ec;
     std::filesystem::create_directories(store::ciktilar_dir, ec);
@@ -84,6 +83,7 @@ void setup_application(QApplication& app) {
 }
 
 int run(int argc, char** argv) {
+    start_font_warm_up();  // meanwhile: the files here and the toolkit's start
     const Settings settings = prepare_working_files();
     QApplication app(argc, argv);
     setup_application(app);

@@ -63,6 +63,7 @@ Layout* tight(Layout* layout, int margin) {
 }  // namespace
 
 void MainWindow::build_widgets() {
+    load_emoji_font();
     setObjectName(QStringLiteral("root"));
     setWindowTitle(QStringLiteral("Orvelin v01- Darvun Öğretmen"));
     resize(window_width, window_height);
@@ -100,7 +101,7 @@ void MainWindow::build_widgets() {
 
     btn_yenile_ = button(frame_genel_, "btn_yenile", QStringLiteral("🔄 Listeleri Yenile"),
                          QColor(0xBD, 0xBD, 0xBD), Qt::black);
-    btn_yenile_->setFont(arial(9, true));
+    btn_yenile_->setFont(with_emoji(arial(9, true)));
     set_button_size_chars(btn_yenile_, 15);
     grid(genel_grid_, btn_yenile_, 0, 1, {5, 10}, Sticky::none);
 
@@ -153,7 +154,7 @@ void MainWindow::build_widgets() {
 
     btn_kaydet_ = button(frame_veri, "btn_kaydet", QStringLiteral("💾 Kaydet"),
                          QColor(0x2E, 0x7D, 0x32), white);
-    btn_kaydet_->setFont(arial(10, true));
+    btn_kaydet_->setFont(with_emoji(arial(10, true)));
     grid(veri, btn_kaydet_, 4, 0, {2, 10}, Sticky::we);
     btn_sil_son_ = button(frame_veri, "btn_sil_son", QStringLiteral("⚠ Son Kaydı Sil"),
                           QColor(0xC6, 0x28, 0x28), white);
@@ -161,7 +162,7 @@ void MainWindow::build_widgets() {
     grid(veri, btn_sil_son_, 4, 1, {2, 10}, Sticky::we);
     btn_yenile_yeni_ = button(frame_veri, "btn_yenile_yeni", QStringLiteral("🔄 Listeleri Yenile"),
                               QColor(0x21, 0x96, 0xF3), white);
-    btn_yenile_yeni_->setFont(arial(10, true));
+    btn_yenile_yeni_->setFont(with_emoji(arial(10, true)));
     grid(veri, btn_yenile_yeni_, 4, 2, {2, 10}, Sticky::we);
 
     // 17-18: the status line and the progress bar.
@@ -182,7 +183,7 @@ void MainWindow::build_widgets() {
     auto* hedef_row = tight(new QHBoxLayout, 0);
     auto* hedef_label =
         label(frame_genel_, QStringLiteral("🎯 Sınıf Hedefi (Öğr. Sayısı x Hedef):"));
-    hedef_label->setFont(arial(9, true));
+    hedef_label->setFont(with_emoji(arial(9, true)));
     pack_left(hedef_row, hedef_label, {5, 0}, false);
 
     hedef_entry_ = new CharsLineEdit(6, frame_genel_);
@@ -199,14 +200,14 @@ void MainWindow::build_widgets() {
     // 21-22: the analysis button and the developer button.
     btn_analiz_dev_ = button(content, "btn_analiz_dev", QStringLiteral("🚀 ANALİZİ BAŞLAT"),
                              QColor(0x21, 0x96, 0xF3), white);
-    btn_analiz_dev_->setFont(arial(14, true));
+    btn_analiz_dev_->setFont(with_emoji(arial(14, true)));
     set_button_size_chars(btn_analiz_dev_, 0, 2);
     pack_top(root, btn_analiz_dev_, {15, 10}, true);
 
     btn_test_motoru_ =
         button(content, "btn_test_motoru", QStringLiteral("🛠 Geliştirici: Test Verisi Bas"),
                QColor(0xFF, 0xAE, 0xC8), white);
-    btn_test_motoru_->setFont(arial(8));
+    btn_test_motoru_->setFont(with_emoji(arial(8)));
     btn_test_motoru_->setEnabled(false);
     pack_top(root, btn_test_motoru_, {0, 2}, false);
 

@@ -1,6 +1,8 @@
 #include "app/widget_style.h"
 
 #include <QCalendarWidget>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -32,6 +34,38 @@ QFont arial(int points, bool bold, bool italic) {
     font.setItalic(italic);
     return font;
 }
+
+#ifdef Q_OS_WIN
+
+void load_emoji_font() {}
+QFont with_emoji(QFont font) { return font; }
+
+#else
+
+namespace {
+const QString emoji_family = QStringLiteral("Orvelin Emoji");
+}
+
+void load_emoji_font() {
+    // Once per process: a font added later would empty the toolkit's font cache.
+    static const bool loaded =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OrvelinEmoji.ttf")) >= 0;
+    // Without it the system's emoji font still draws the emoji, found the slow way.
+    (void)loaded;
+}
+
+QFont with_emoji(QFont font) {
+    // The face the system gives for the family comes next when the family is an alias ("Arial"
+    // for Liberation Sans): a family the toolkit does not know itself would make it take the
+    // next one in the list, which must not be the emoji font.
+    QStringList families{font.family()};
+    const QString face = QFontInfo(font).family();
+    if (face != families.front()) families << face;
+    font.setFamilies(families << emoji_family);
+    return font;
+}
+
+#endif
 
 void style_group_box(QGroupBox* box, const QColor& title_color) {
     // A style sheet font does not pass on to the children (unlike QWidget::setFont), so the

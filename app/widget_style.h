@@ -20,6 +20,19 @@ inline const QColor window_background{0xF0, 0xF0, 0xF0};
 // "Arial" at `points`; fontconfig (or Windows) supplies the face, any sans serif will do.
 QFont arial(int points, bool bold = false, bool italic = false);
 
+// The window's colour emoji (app/fonts/OrvelinEmoji.ttf, made by scripts/make_emoji_font.py):
+// only the emoji its texts use, in pictures a quarter the size of the system emoji font's. The
+// toolkit keeps no cache of a colour bitmap font's glyphs and unpacks the picture again at every
+// measurement and paint. Loaded once, before the window's first text; does nothing on Windows,
+// whose own emoji font is an outline font.
+void load_emoji_font();
+
+// `font` for a text with a colour emoji ("🚀 ANALİZİ BAŞLAT"): the window's emoji font comes
+// straight after the text font, instead of the system's fallback fonts being tried one by one (a
+// font match each) until the emoji font. Texts with only the signs ⚠ and ✉ keep the plain font:
+// the text fonts draw those in black and white.
+QFont with_emoji(QFont font);
+
 // A labelled frame with a bold Arial 10 title in `title_color` (an invalid colour keeps the
 // toolkit's). Only the title takes the font and colour, not the frame's children.
 void style_group_box(QGroupBox* box, const QColor& title_color);

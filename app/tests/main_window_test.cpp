@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +98,38 @@ TEST_F(Window, ButtonsHaveTheirTextsFontsColoursAndStates) {
         }
     }
 }
+
+#ifndef Q_OS_WIN
+// A text that gains an emoji needs scripts/make_emoji_font.py run again, and its widget the
+// window's emoji font; without either the emoji is still drawn, only slowly.
+TEST_F(Window, EveryColourEmojiComesFromTheWindowsEmojiFont) {
+    make_window();
+    QFont emoji_only;
+    emoji_only.setFamilies({QStringLiteral("Orvelin Emoji")});
+    emoji_only.setStyleStrategy(QFont::NoFontMerging);
+    ASSERT_EQ(QFontInfo(emoji_only).family(), QStringLiteral("Orvelin Emoji"));
+    const QFontMetrics emoji_font(emoji_only);
+
+    int emoji_texts = 0;
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* b = qobject_cast<QPushButton*>(w)) text = b->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
+        bool has_emoji = false;
+        for (const char32_t c : text.toUcs4()) {
+            if (c < 0x1F000) continue;  // ⚠ and ✉ are the text fonts' own, black and white
+            has_emoji = true;
+            EXPECT_TRUE(emoji_font.inFontUcs4(c)) << qPrintable(text);
+        }
+        if (!has_emoji) continue;
+        ++emoji_texts;
+        EXPECT_EQ(w->font().families().value(0), QStringLiteral("Arial")) << qPrintable(text);
+        EXPECT_EQ(w->font().families().last(), QStringLiteral("Orvelin Emoji")) << qPrintable(text);
+    }
+    EXPECT_EQ(emoji_texts, 6);
+}
+#endif
 
 TEST_F(Window, FramesLabelsAndEntriesAreAsDesigned) {
     MainWindow& w = make_window();

@@ -36,7 +36,8 @@ QIcon calendar_arrow(const QWidget* field) {
     if (!QFile::exists(image(16)))  // a toolkit that keeps its arrow elsewhere
         return field->style()->standardIcon(QStyle::SP_ArrowDown);
     QIcon icon;
-    for (const int side : {16, 32, 128}) icon.addFile(image(side), QSize(side, side));
+    // Drawn at 16 pixels, 32 on a doubled screen; the toolkit reads each picture as it is added.
+    for (const int side : {16, 32}) icon.addFile(image(side), QSize(side, side));
     return icon;
 }
 

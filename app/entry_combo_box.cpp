@@ -17,7 +17,9 @@ EntryComboBox::EntryComboBox(int chars, QWidget* parent) : QComboBox(parent), ch
     auto end = [this] { finishing_typed_text_ = false; };
     connect(edit, &QLineEdit::returnPressed, this, begin);
     connect(edit, &QLineEdit::editingFinished, this, begin);
-    setEditable(true);
+    // Giving the line edit makes the box editable. setEditable(true) would first build a line
+    // edit of its own and, at once, the drop-down list's popup, which otherwise waits for
+    // the first opening.
     setLineEdit(edit);
     connect(edit, &QLineEdit::returnPressed, this, end);
     connect(edit, &QLineEdit::editingFinished, this, end);

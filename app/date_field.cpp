@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/png_pixmap.h"
 #include "common/clock.h"
 #include "entry/text.h"
 #include "entry/typed_date.h"
@@ -35,9 +36,9 @@ QIcon calendar_arrow(const QWidget* field) {
     };
     if (!QFile::exists(image(16)))  // a toolkit that keeps its arrow elsewhere
         return field->style()->standardIcon(QStyle::SP_ArrowDown);
+    // Drawn at 16 pixels, 32 on a doubled screen.
     QIcon icon;
-    // Drawn at 16 pixels, 32 on a doubled screen; the toolkit reads each picture as it is added.
-    for (const int side : {16, 32}) icon.addFile(image(side), QSize(side, side));
+    for (const int side : {16, 32}) icon.addPixmap(read_png(image(side)));
     return icon;
 }
 

@@ -5,15 +5,17 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
 #include <filesystem>
 #include <system_error>
 
-#include "app/font_warm_up.h"
 #include "app/main_window.h"
+#include "app/png_pixmap.h"
 #include "app/settings.h"
+#include "app/warm_up.h"
 #include "common/console.h"
 #include "common/system_error_text.h"
 #include "store/paths.h"
@@ -52,8 +54,8 @@ class IconAfterFirstPaint final : public QObject {
             QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
                 QIcon icon;
-                icon.addFile(QStringLiteral(":/icons/org.orvelin.Orvelin-64.png"));
-                icon.addFile(QStringLiteral(":/icons/org.orvelin.Orvelin-256.png"));
+                icon.addPixmap(read_png(QStringLiteral(":/icons/org.orvelin.Orvelin-64.png")));
+                icon.addPixmap(read_png(QStringLiteral(":/icons/org.orvelin.Orvelin-256.png")));
                 QApplication::setWindowIcon(icon);
                 deleteLater();
             });
@@ -83,7 +85,7 @@ void setup_application(QApplication& app) {
 }
 
 int run(int argc, char** argv) {
-    start_font_warm_up();  // meanwhile: the files here and the toolkit's start
+    start_warm_up();  // meanwhile: the files here and the toolkit's start
     const Settings settings = prepare_working_files();
     QApplication app(argc, argv);
     setup_application(app);

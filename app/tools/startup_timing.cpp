@@ -28,9 +28,9 @@
 #include <ctime>
 #endif
 
-#include "app/font_warm_up.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "app/warm_up.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ double thread_cpu_ms() {
 
 int measure_once(int argc, char** argv, Clock::time_point start, double start_cpu) {
     // The same steps as orvelin::app::run, up to the shown window.
-    orvelin::app::start_font_warm_up();
+    orvelin::app::start_warm_up();
     const orvelin::Settings settings = orvelin::app::prepare_working_files();
     QApplication app(argc, argv);
     orvelin::app::setup_application(app);

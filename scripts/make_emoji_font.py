@@ -4,13 +4,15 @@
     scripts/make_emoji_font.py [NotoColorEmoji.ttf]
 
 Run it again when a window text gains an emoji. Needs Debian's python3-fonttools and
-python3-pil. The result keeps only the emoji the window's texts use, with pictures at half the
-original size (68 x 64 pixels instead of 136 x 128). The toolkit keeps no cache of a colour
-bitmap font's glyphs: every measurement and every paint unpacks the glyph's picture again, and a
-quarter of the pixels make that a quarter of the work. The window draws emoji at 11 to 19
-pixels, so the smaller picture still has more than three times the detail shown.
+python3-pil. The result keeps only the emoji the window's texts use, in two sizes of picture: a
+quarter (34 x 32 pixels) and a half (68 x 64) of the original 136 x 128. The toolkit keeps no
+cache of a colour bitmap font's glyphs: every measurement and every paint unpacks the glyph's
+picture again, so the work follows the picture's pixels. It draws from the smallest picture at
+least as large as the text: the quarter for the window's 11 to 19 pixel texts, the half on a
+screen scaled past 27 pixels.
 """
 
+import copy
 import io
 import sys
 
@@ -25,24 +27,35 @@ FAMILY = "Orvelin Emoji"
 EMOJI = "🔄💾🎯🚀🛠"
 
 
-def halve_strike(font):
-    """Halves every picture and every pixel measure of the one bitmap strike."""
-    strike = font["CBLC"].strikes[0]
-    size = strike.bitmapSizeTable
-    # The line's ascender and descender keep their sum (the toolkit scales by it): 101 and -27
-    # become 51 and -13, so the emoji sits where it sat, to a tenth of a screen pixel.
-    for metrics in (size.hori, size.vert):
-        height = metrics.ascender - metrics.descender
-        metrics.ascender = (metrics.ascender + 1) // 2
-        metrics.descender = metrics.ascender - height // 2
-        metrics.widthMax //= 2
-    size.ppemX //= 2
-    size.ppemY //= 2
-    for glyphs in font["CBDT"].strikeData:
+def scaled(value, divisor):
+    return (value + divisor // 2) // divisor
+
+
+def shrink_strikes(font, divisors):
+    """Replaces the one bitmap strike by one strike per divisor, each picture and pixel measure
+    divided by it. The toolkit draws from the smallest strike at least as large as the text."""
+    cblc, cbdt = font["CBLC"], font["CBDT"]
+    source_strike, source_glyphs = cblc.strikes[0], cbdt.strikeData[0]
+    for glyph in source_glyphs.values():
+        glyph.decompile()
+    cblc.strikes, cbdt.strikeData = [], []
+    for divisor in divisors:
+        strike, glyphs = copy.deepcopy(source_strike), copy.deepcopy(source_glyphs)
+        size = strike.bitmapSizeTable
+        # The toolkit scales by the strike's ascender minus descender, so that sum is divided
+        # exactly (128 by 2 or 4); the ascender is rounded, so the emoji sits where it sat to
+        # about a tenth of a screen pixel.
+        for metrics in (size.hori, size.vert):
+            height = metrics.ascender - metrics.descender
+            metrics.ascender = scaled(metrics.ascender, divisor)
+            metrics.descender = metrics.ascender - height // divisor
+            metrics.widthMax //= divisor
+        size.ppemX //= divisor
+        size.ppemY //= divisor
         for bitmap in glyphs.values():
-            bitmap.decompile()
             picture = Image.open(io.BytesIO(bitmap.imageData)).convert("RGBA")
-            picture = picture.resize((picture.width // 2, picture.height // 2), Image.LANCZOS)
+            picture = picture.resize(
+                (picture.width // divisor, picture.height // divisor), Image.LANCZOS)
             # A palette of 256 colours, as the source has: unpacking costs by the byte.
             picture = picture.quantize(256, method=Image.Quantize.FASTOCTREE)
             out = io.BytesIO()
@@ -50,9 +63,11 @@ def halve_strike(font):
             bitmap.imageData = out.getvalue()
             m = bitmap.metrics
             m.width, m.height = picture.width, picture.height
-            m.BearingX //= 2
-            m.BearingY = (m.BearingY + 1) // 2
-            m.Advance //= 2
+            m.BearingX //= divisor
+            m.BearingY = scaled(m.BearingY, divisor)
+            m.Advance //= divisor
+        cblc.strikes.append(strike)
+        cbdt.strikeData.append(glyphs)
 
 
 def rename(font):
@@ -61,7 +76,7 @@ def rename(font):
     name.names = [n for n in name.names if n.nameID in keep]
     for name_id, text in ((1, FAMILY), (2, "Regular"), (3, FAMILY), (4, FAMILY),
                           (6, FAMILY.replace(" ", "")),
-                          (5, "Version 1.0; made from Noto Color Emoji, pictures halved")):
+                          (5, "Version 1.0; made from Noto Color Emoji, pictures at a quarter and a half")):
         name.setName(text, name_id, 3, 1, 0x409)
 
 
@@ -75,7 +90,7 @@ def main():
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in EMOJI])
     subsetter.subset(font)
-    halve_strike(font)
+    shrink_strikes(font, (4, 2))
     rename(font)
     font.save(TARGET)
     print(f"{TARGET}: {', '.join(EMOJI)}")

@@ -21,7 +21,7 @@ inline const QColor window_background{0xF0, 0xF0, 0xF0};
 QFont arial(int points, bool bold = false, bool italic = false);
 
 // The window's colour emoji (app/fonts/OrvelinEmoji.ttf, made by scripts/make_emoji_font.py):
-// only the emoji its texts use, in pictures a quarter the size of the system emoji font's. The
+// only the emoji its texts use, in pictures far smaller than the system emoji font's. The
 // toolkit keeps no cache of a colour bitmap font's glyphs and unpacks the picture again at every
 // measurement and paint. Loaded once, before the window's first text; does nothing on Windows,
 // whose own emoji font is an outline font.

@@ -25,12 +25,22 @@ std::uint16_t FontUse::code_for(char32_t c) {
 }
 
 double FontUse::encode(std::string_view text, std::string& hex) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    // Four digits per code point at most, written in place and cut to length at the end.
+    const std::size_t start = hex.size();
+    hex.resize(start + 4 * text.size());
+    char* p = hex.data() + start;
     double width = 0;
     syntax::for_each_code_point(text, [&](char32_t c) {
         const std::uint16_t code = code_for(c);
-        syntax::hex4(hex, code);
+        p[0] = digits[code >> 12 & 0xF];
+        p[1] = digits[code >> 8 & 0xF];
+        p[2] = digits[code >> 4 & 0xF];
+        p[3] = digits[code & 0xF];
+        p += 4;
         width += font_->advance(glyphs_[code]);
     });
+    hex.resize(static_cast<std::size_t>(p - hex.data()));
     return width;
 }
 

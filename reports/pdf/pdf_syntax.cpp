@@ -1,7 +1,8 @@
 #include "reports/pdf/pdf_syntax.h"
 
-#include <charconv>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace orvelin::reports::pdf::syntax {
 
@@ -9,34 +10,63 @@ namespace {
 
 constexpr long long scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
+// "00" to "99": the digits go down two at a time.
+constexpr auto digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void put_pair(char* at, unsigned long long v) { std::memcpy(at, digit_pairs.data() + 2 * v, 2); }
+
 // `n`, the value times 10^Decimals, as "[-]whole[.fraction]" without trailing zeros, in one
-// append. The scale is fixed at compile time, so the divisions become multiplications.
+// append. The digits are put down from the decimal point outwards in a small buffer; the scale
+// is fixed at compile time, so the divisions become multiplications.
 template <int Decimals>
 void fixed_point(std::string& out, long long n) {
     constexpr auto unit = static_cast<unsigned long long>(scales[Decimals]);
-    char buffer[48];
-    char* p = buffer;
-    if (n < 0) *p++ = '-';
-    const unsigned long long magnitude =
+    // The whole part (below 10^12, so at most 12 digits and a sign) ends at `point`.
+    char buffer[40];
+    char* const point = buffer + 24;
+    char* end = point;
+    unsigned long long magnitude =
         n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    p = std::to_chars(p, buffer + sizeof buffer, magnitude / unit).ptr;
     if constexpr (Decimals > 0) {
         unsigned long long fraction = magnitude % unit;
+        magnitude /= unit;
         if (fraction != 0) {
-            int digits = Decimals;
-            while (fraction % 10 == 0) {
-                fraction /= 10;
-                --digits;
+            *point = '.';
+            end = point + 1 + Decimals;
+            char* q = end;
+            for (int left = Decimals; left > 0; left -= 2) {
+                if (left == 1) {
+                    *--q = static_cast<char>('0' + fraction);
+                } else {
+                    q -= 2;
+                    put_pair(q, fraction % 100);
+                    fraction /= 100;
+                }
             }
-            *p++ = '.';
-            for (int i = digits; i-- > 0;) {
-                p[i] = static_cast<char>('0' + fraction % 10);
-                fraction /= 10;
-            }
-            p += digits;
+            while (end[-1] == '0') --end;
         }
     }
-    out.append(buffer, static_cast<std::size_t>(p - buffer));
+    char* p = point;
+    while (magnitude >= 100) {
+        p -= 2;
+        put_pair(p, magnitude % 100);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        p -= 2;
+        put_pair(p, magnitude);
+    } else {
+        *--p = static_cast<char>('0' + magnitude);
+    }
+    if (n < 0) *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
 }
 
 }  // namespace
@@ -68,10 +98,9 @@ void number(std::string& out, double v, int decimals) {
 
 void hex4(std::string& out, unsigned v) {
     static constexpr char digits[] = "0123456789ABCDEF";
-    out += digits[v >> 12 & 0xF];
-    out += digits[v >> 8 & 0xF];
-    out += digits[v >> 4 & 0xF];
-    out += digits[v & 0xF];
+    const char four[4] = {digits[v >> 12 & 0xF], digits[v >> 8 & 0xF], digits[v >> 4 & 0xF],
+                          digits[v & 0xF]};
+    out.append(four, 4);
 }
 
 void utf16_hex(std::string& out, char32_t c) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <numbers>
 
@@ -445,22 +446,53 @@ void Canvas::rounded_rect(double x, double y, double w, double h, double radius,
 void Canvas::circle(double cx, double cy, double radius, bool fill, bool stroke) {
     check();
     finite("circle", {cx, cy, radius});
-    // Four cubic arcs, each a quarter turn, counter-clockwise from the rightmost point.
+    // Four cubic arcs, each a quarter turn, counter-clockwise from the rightmost point. The
+    // thirteen points use five x and five y values: each is written once and copied.
     const double k = radius * 4 * (std::numbers::sqrt2 - 1) / 3;
     const double r = radius;
-    path_point(cx + r, cy, " m ");
-    path_point(cx + r, cy + k, " ");
-    path_point(cx + k, cy + r, " ");
-    path_point(cx, cy + r, " c ");
-    path_point(cx - k, cy + r, " ");
-    path_point(cx - r, cy + k, " ");
-    path_point(cx - r, cy, " c ");
-    path_point(cx - r, cy - k, " ");
-    path_point(cx - k, cy - r, " ");
-    path_point(cx, cy - r, " c ");
-    path_point(cx + k, cy - r, " ");
-    path_point(cx + r, cy - k, " ");
-    path_point(cx + r, cy, " c h ");
+    const double xs[5] = {cx - r, cx - k, cx, cx + k, cx + r};
+    const double ys[5] = {cy - r, cy - k, cy, cy + k, cy + r};
+    std::size_t x_at[6], y_at[6];
+    numbers_.clear();
+    for (int i = 0; i < 5; ++i) {
+        x_at[i] = numbers_.size();
+        number(numbers_, xs[i]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        y_at[i] = numbers_.size();
+        number(numbers_, ys[i]);
+    }
+    x_at[5] = y_at[0];
+    y_at[5] = numbers_.size();
+    // The path is put together in one buffer and appended once: numbers are at most 18
+    // characters (a sign, 13 digits, a point and 3 decimals), operators at most 5.
+    char path[13 * (18 + 1 + 18 + 5)];
+    char* at = path;
+    const auto point = [&](int x, int y, std::string_view op) {
+        const auto copy = [&](std::size_t from, std::size_t to) {
+            std::memcpy(at, numbers_.data() + from, to - from);
+            at += to - from;
+        };
+        copy(x_at[x], x_at[x + 1]);
+        *at++ = ' ';
+        copy(y_at[y], y_at[y + 1]);
+        std::memcpy(at, op.data(), op.size());
+        at += op.size();
+    };
+    point(4, 2, " m ");
+    point(4, 3, " ");
+    point(3, 4, " ");
+    point(2, 4, " c ");
+    point(1, 4, " ");
+    point(0, 3, " ");
+    point(0, 2, " c ");
+    point(0, 1, " ");
+    point(1, 0, " ");
+    point(2, 0, " c ");
+    point(3, 0, " ");
+    point(4, 1, " ");
+    point(4, 2, " c h ");
+    page_.append(path, static_cast<std::size_t>(at - path));
     end_path(paint_op(fill, stroke), fill, stroke);
 }
 

@@ -158,8 +158,9 @@ class Canvas {
     std::vector<Page> pages_;  // finished pages
     std::string page_;         // the content of the page being drawn
     double page_box_[4] = {0, 0, width, height};
-    std::string runs_;    // the text operators of the text being drawn
-    std::string glyphs_;  // glyph codes of the text being drawn
+    std::string runs_;     // the text operators of the text being drawn
+    std::string glyphs_;   // glyph codes of the text being drawn
+    std::string numbers_;  // a circle's coordinates, each written once
     std::vector<std::pair<double, double>> opacities_;  // (fill, stroke) of /GS1, /GS2, ...
     std::unique_ptr<State> state_;                      // wanted and written drawing state
     std::vector<State> saved_states_;

@@ -63,6 +63,8 @@ std::string subset_font(const TrueTypeFont& font, std::vector<std::uint16_t>& gl
     }
     std::string glyf, loca, hmtx;
     glyf.reserve(glyphs.size() * 128);
+    loca.reserve(4 * glyphs.size() + 16);
+    hmtx.reserve(4 * glyphs.size() + 16);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {  // grows while composites add parts
         add32(loca, static_cast<std::uint32_t>(glyf.size()));
         const std::string_view g = font.glyph_data(glyphs[i]);
@@ -72,7 +74,7 @@ std::string subset_font(const TrueTypeFont& font, std::vector<std::uint16_t>& gl
             !renumber_components(glyf, start, glyphs, number_of)) {
             throw PdfError("Yazı tipi okunamadı: bileşik glif " + std::to_string(glyphs[i]));
         }
-        glyf.resize((glyf.size() + 3) / 4 * 4, '\0');
+        while (glyf.size() % 4 != 0) glyf += '\0';
     }
     add32(loca, static_cast<std::uint32_t>(glyf.size()));
     for (const std::uint16_t g : glyphs) {

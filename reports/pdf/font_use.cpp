@@ -6,9 +6,10 @@
 
 namespace orvelin::reports::pdf {
 
-FontUse::FontUse(std::shared_ptr<const TrueTypeFont> font) : font_(std::move(font)) {}
+FontUse::FontUse(std::shared_ptr<const TrueTypeFont> font)
+    : font_(std::move(font)), widths_{font_->advance(0)} {}
 
-std::uint16_t FontUse::code_for(char32_t c) {
+std::uint16_t FontUse::new_code_for(char32_t c) {
     std::uint16_t* code = nullptr;
     if (c < low_codes_.size()) {
         code = &low_codes_[c];
@@ -17,15 +18,30 @@ std::uint16_t FontUse::code_for(char32_t c) {
     }
     if (*code == 0) {
         if (characters_.size() >= 0xFFFF) throw PdfError("Bir belgede çok fazla farklı karakter");
-        *code = static_cast<std::uint16_t>(characters_.size());
+        const std::uint16_t glyph = font_->glyph_for(c);
         characters_.push_back(c);
-        glyphs_.push_back(font_->glyph_for(c));
+        glyphs_.push_back(glyph);
+        widths_.push_back(font_->advance(glyph));
+        *code = static_cast<std::uint16_t>(characters_.size() - 1);
     }
     return *code;
 }
 
-double FontUse::encode(std::string_view text, std::string& hex) {
+namespace {
+
+// Four hex digits of `v` at `p`; returns the end.
+char* put_hex4(char* p, unsigned v) {
     static constexpr char digits[] = "0123456789ABCDEF";
+    p[0] = digits[v >> 12 & 0xF];
+    p[1] = digits[v >> 8 & 0xF];
+    p[2] = digits[v >> 4 & 0xF];
+    p[3] = digits[v & 0xF];
+    return p + 4;
+}
+
+}  // namespace
+
+double FontUse::encode(std::string_view text, std::string& hex) {
     // Four digits per code point at most, written in place and cut to length at the end.
     const std::size_t start = hex.size();
     hex.resize(start + 4 * text.size());
@@ -33,12 +49,8 @@ double FontUse::encode(std::string_view text, std::string& hex) {
     double width = 0;
     syntax::for_each_code_point(text, [&](char32_t c) {
         const std::uint16_t code = code_for(c);
-        p[0] = digits[code >> 12 & 0xF];
-        p[1] = digits[code >> 8 & 0xF];
-        p[2] = digits[code >> 4 & 0xF];
-        p[3] = digits[code & 0xF];
-        p += 4;
-        width += font_->advance(glyphs_[code]);
+        p = put_hex4(p, code);
+        width += widths_[code];
     });
     hex.resize(static_cast<std::size_t>(p - hex.data()));
     return width;
@@ -70,17 +82,30 @@ std::string to_unicode_cmap(const std::vector<char32_t>& characters) {
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
         "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    // Code 0 stands for no character; the rest go in blocks of at most 100.
+    // Code 0 stands for no character; the rest go in blocks of at most 100. Each line is
+    // "<code> <UTF-16BE>", written in place.
     for (std::size_t first = 1; first < characters.size(); first += 100) {
         const std::size_t last = std::min(characters.size(), first + 100);
         cmap += std::to_string(last - first);
         cmap += " beginbfchar\n";
         for (std::size_t code = first; code < last; ++code) {
-            cmap += '<';
-            syntax::hex4(cmap, static_cast<unsigned>(code));
-            cmap += "> <";
-            syntax::utf16_hex(cmap, characters[code]);
-            cmap += ">\n";
+            const char32_t c = characters[code];
+            char line[24];
+            char* p = line;
+            *p++ = '<';
+            p = put_hex4(p, static_cast<unsigned>(code));
+            *p++ = '>';
+            *p++ = ' ';
+            *p++ = '<';
+            if (c >= 0x10000) {
+                p = put_hex4(p, 0xD800 + ((c - 0x10000) >> 10));
+                p = put_hex4(p, 0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                p = put_hex4(p, c);
+            }
+            *p++ = '>';
+            *p++ = '\n';
+            cmap.append(line, static_cast<std::size_t>(p - line));
         }
         cmap += "endbfchar\n";
     }
@@ -113,7 +138,7 @@ void FontUse::write(PdfFile& file, int type0) const {
            std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W [0 [";
     for (std::size_t code = 0; code < glyphs_.size(); ++code) {
         if (code > 0) out += ' ';
-        syntax::number(out, f.advance(glyphs_[code]));
+        syntax::number(out, widths_[code]);
     }
     out += "]] >>";
     file.end_object();

@@ -33,11 +33,17 @@ class FontUse {
     void write(PdfFile& file, int type0) const;
 
   private:
-    std::uint16_t code_for(char32_t c);
+    // The code of `c`, given one the first time it is drawn.
+    std::uint16_t code_for(char32_t c) {
+        if (c < low_codes_.size() && low_codes_[c] != 0) return low_codes_[c];
+        return new_code_for(c);
+    }
+    std::uint16_t new_code_for(char32_t c);
 
     std::shared_ptr<const TrueTypeFont> font_;
     std::vector<char32_t> characters_{0};   // by glyph code; code 0 is the missing-glyph box
     std::vector<std::uint16_t> glyphs_{0};  // the font's glyph for each code
+    std::vector<double> widths_;            // each code's advance, in thousandths of the size
     std::array<std::uint16_t, 0x600> low_codes_{};         // 0: not given a code yet
     std::unordered_map<char32_t, std::uint16_t> code_of_;  // the other characters
 };

@@ -6,6 +6,7 @@
 #include "reports/pdf/canvas.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,13 +25,32 @@ namespace {
 
 using syntax::number;
 
-void colour(std::string& out, const Rgb& c, const char* op) {
-    number(out, c.r, 4);
-    out += ' ';
-    number(out, c.g, 4);
-    out += ' ';
-    number(out, c.b, 4);
-    out += op;
+// Text put together in a buffer on the stack and appended once.
+template <std::size_t Size>
+struct Piece {
+    char text[Size];
+    char* end = text;
+
+    void number(double v, int decimals = 3) { end = syntax::put_number(end, v, decimals); }
+    void put(std::string_view s) {
+        std::memcpy(end, s.data(), s.size());
+        end += s.size();
+    }
+    void put(char c) { *end++ = c; }
+    void append_to(std::string& out) const {
+        out.append(text, static_cast<std::size_t>(end - text));
+    }
+};
+
+void colour(std::string& out, const Rgb& c, std::string_view op) {
+    Piece<3 * (syntax::max_number_chars + 1) + 8> piece;
+    piece.number(c.r, 4);
+    piece.put(' ');
+    piece.number(c.g, 4);
+    piece.put(' ');
+    piece.number(c.b, 4);
+    piece.put(op);
+    piece.append_to(out);
 }
 
 // "D:YYYYMMDDHHmmSS" and the offset from UTC ("Z" for none, else +HH'mm' or -HH'mm').
@@ -283,11 +303,9 @@ void Canvas::draw_text_at(double x, double y, std::string_view text, double anch
             number(runs_, state_->font_size);
             runs_ += " Tf ";
         }
-        glyphs_.clear();
-        advance += (other ? *fonts_[static_cast<std::size_t>(n) - 1] : font).encode(run, glyphs_);
         runs_ += '<';
-        runs_ += glyphs_;
-        runs_ += "> Tj ";
+        advance += (other ? *fonts_[static_cast<std::size_t>(n) - 1] : font).encode(run, runs_);
+        runs_.append("> Tj ", 5);
     };
     if (!mixed) {
         put_run(false, text);
@@ -307,17 +325,19 @@ void Canvas::draw_text_at(double x, double y, std::string_view text, double anch
         if (!run.empty()) put_run(run_other, run);
     }
     advance *= state_->font_size / 1000;
-    page_ += "BT /F";
-    page_ += std::to_string(first_number);
-    page_ += ' ';
-    number(page_, state_->font_size);
-    page_ += " Tf ";
-    number(page_, x - advance * anchor);
-    page_ += ' ';
-    number(page_, y);
-    page_ += " Td ";
+    Piece<3 * (syntax::max_number_chars + 1) + 32> head;
+    head.put("BT /F");
+    head.end = std::to_chars(head.end, head.end + 12, first_number).ptr;
+    head.put(' ');
+    head.number(state_->font_size);
+    head.put(" Tf ");
+    head.number(x - advance * anchor);
+    head.put(' ');
+    head.number(y);
+    head.put(" Td ");
+    head.append_to(page_);
     page_ += runs_;
-    page_ += "ET\n";
+    page_.append("ET\n", 3);
 }
 
 void Canvas::text_left(double x, double y, std::string_view text) { draw_text_at(x, y, text, 0); }
@@ -335,11 +355,13 @@ void Canvas::text(double x, double y, std::string_view text, HAlign h, VAlign v)
     draw_text_at(x, y - up, text, h == HAlign::left ? 0 : h == HAlign::right ? 1 : 0.5);
 }
 
-void Canvas::path_point(double x, double y, const char* op) {
-    number(page_, x);
-    page_ += ' ';
-    number(page_, y);
-    page_ += op;
+void Canvas::path_point(double x, double y, std::string_view op) {
+    Piece<2 * (syntax::max_number_chars + 1) + 8> piece;
+    piece.number(x);
+    piece.put(' ');
+    piece.number(y);
+    piece.put(op);
+    piece.append_to(page_);
 }
 
 void Canvas::paint(bool fill, bool stroke) {
@@ -452,25 +474,27 @@ void Canvas::circle(double cx, double cy, double radius, bool fill, bool stroke)
     const double r = radius;
     const double xs[5] = {cx - r, cx - k, cx, cx + k, cx + r};
     const double ys[5] = {cy - r, cy - k, cy, cy + k, cy + r};
-    std::size_t x_at[6], y_at[6];
-    numbers_.clear();
+    char numbers[10 * syntax::max_number_chars];
+    const char* x_at[6];
+    const char* y_at[6];
+    char* end = numbers;
     for (int i = 0; i < 5; ++i) {
-        x_at[i] = numbers_.size();
-        number(numbers_, xs[i]);
+        x_at[i] = end;
+        end = syntax::put_number(end, xs[i]);
     }
     for (int i = 0; i < 5; ++i) {
-        y_at[i] = numbers_.size();
-        number(numbers_, ys[i]);
+        y_at[i] = end;
+        end = syntax::put_number(end, ys[i]);
     }
     x_at[5] = y_at[0];
-    y_at[5] = numbers_.size();
+    y_at[5] = end;
     // The path is put together in one buffer and appended once: numbers are at most 18
     // characters (a sign, 13 digits, a point and 3 decimals), operators at most 5.
     char path[13 * (18 + 1 + 18 + 5)];
     char* at = path;
     const auto point = [&](int x, int y, std::string_view op) {
-        const auto copy = [&](std::size_t from, std::size_t to) {
-            std::memcpy(at, numbers_.data() + from, to - from);
+        const auto copy = [&](const char* from, const char* to) {
+            std::memcpy(at, from, static_cast<std::size_t>(to - from));
             at += to - from;
         };
         copy(x_at[x], x_at[x + 1]);

@@ -138,7 +138,7 @@ class Canvas {
     // Whether the current font lacks a character of `text` that the fallback font has.
     bool needs_fallback(std::string_view text);
     void draw_text_at(double x, double y, std::string_view text, double anchor);
-    void path_point(double x, double y, const char* op);
+    void path_point(double x, double y, std::string_view op);
     void paint(bool fill, bool stroke);
     void end_path(const char* op, bool fill, bool stroke);
     void check() const;
@@ -158,9 +158,7 @@ class Canvas {
     std::vector<Page> pages_;  // finished pages
     std::string page_;         // the content of the page being drawn
     double page_box_[4] = {0, 0, width, height};
-    std::string runs_;     // the text operators of the text being drawn
-    std::string glyphs_;   // glyph codes of the text being drawn
-    std::string numbers_;  // a circle's coordinates, each written once
+    std::string runs_;  // the text operators of the text being drawn
     std::vector<std::pair<double, double>> opacities_;  // (fill, stroke) of /GS1, /GS2, ...
     std::unique_ptr<State> state_;                      // wanted and written drawing state
     std::vector<State> saved_states_;

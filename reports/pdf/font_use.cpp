@@ -136,9 +136,17 @@ void FontUse::write(PdfFile& file, int type0) const {
            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
            " /FontDescriptor " +
            std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W [0 [";
-    for (std::size_t code = 0; code < glyphs_.size(); ++code) {
-        if (code > 0) out += ' ';
-        syntax::number(out, widths_[code]);
+    {
+        // Written in place: a number and a space per code at most, cut to length after.
+        const std::size_t start = out.size();
+        out.resize(start + widths_.size() * (syntax::max_number_chars + 1));
+        char* const first = out.data() + start;
+        char* p = first;
+        for (const double width : widths_) {
+            if (p != first) *p++ = ' ';
+            p = syntax::put_number(p, width);
+        }
+        out.resize(static_cast<std::size_t>(p - out.data()));
     }
     out += "]] >>";
     file.end_object();

@@ -22,56 +22,50 @@ constexpr auto digit_pairs = [] {
 
 void put_pair(char* at, unsigned long long v) { std::memcpy(at, digit_pairs.data() + 2 * v, 2); }
 
-// `n`, the value times 10^Decimals, as "[-]whole[.fraction]" without trailing zeros, in one
-// append. The digits are put down from the decimal point outwards in a small buffer; the scale
-// is fixed at compile time, so the divisions become multiplications.
+// `v`'s digits at `p`, from the right (`p` + `count` is the end): two at a time.
+void put_digits(char* p, int count, unsigned long long v) {
+    char* q = p + count;
+    for (; count >= 2; count -= 2) {
+        q -= 2;
+        put_pair(q, v % 100);
+        v /= 100;
+    }
+    if (count == 1) *--q = static_cast<char>('0' + v);
+}
+
+int digit_count(unsigned long long v) {
+    int count = 1;
+    for (; v >= 10; v /= 10) ++count;
+    return count;
+}
+
+// `n`, the value times 10^Decimals, as "[-]whole[.fraction]" without trailing zeros, at `p`;
+// returns the end. The scale is fixed at compile time, so the divisions become multiplications.
 template <int Decimals>
-void fixed_point(std::string& out, long long n) {
+char* fixed_point(char* p, long long n) {
     constexpr auto unit = static_cast<unsigned long long>(scales[Decimals]);
-    // The whole part (below 10^12, so at most 12 digits and a sign) ends at `point`.
-    char buffer[40];
-    char* const point = buffer + 24;
-    char* end = point;
-    unsigned long long magnitude =
+    if (n < 0) *p++ = '-';
+    const unsigned long long magnitude =
         n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    const unsigned long long whole = magnitude / unit;
+    const int whole_digits = digit_count(whole);
+    put_digits(p, whole_digits, whole);
+    p += whole_digits;
     if constexpr (Decimals > 0) {
-        unsigned long long fraction = magnitude % unit;
-        magnitude /= unit;
+        const unsigned long long fraction = magnitude % unit;
         if (fraction != 0) {
-            *point = '.';
-            end = point + 1 + Decimals;
-            char* q = end;
-            for (int left = Decimals; left > 0; left -= 2) {
-                if (left == 1) {
-                    *--q = static_cast<char>('0' + fraction);
-                } else {
-                    q -= 2;
-                    put_pair(q, fraction % 100);
-                    fraction /= 100;
-                }
-            }
-            while (end[-1] == '0') --end;
+            *p++ = '.';
+            put_digits(p, Decimals, fraction);
+            p += Decimals;
+            while (p[-1] == '0') --p;
         }
     }
-    char* p = point;
-    while (magnitude >= 100) {
-        p -= 2;
-        put_pair(p, magnitude % 100);
-        magnitude /= 100;
-    }
-    if (magnitude >= 10) {
-        p -= 2;
-        put_pair(p, magnitude);
-    } else {
-        *--p = static_cast<char>('0' + magnitude);
-    }
-    if (n < 0) *--p = '-';
-    out.append(p, static_cast<std::size_t>(end - p));
+    return p;
 }
 
 }  // namespace
 
-void number(std::string& out, double v, int decimals) {
+char* put_number(char* out, double v, int decimals) {
     // Fixed point by hand: the general formatter is a tenth of a card's time, and page numbers
     // never need more than a few decimals of values well inside +-1e12.
     decimals = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
@@ -94,6 +88,11 @@ void number(std::string& out, double v, int decimals) {
         default:
             return fixed_point<6>(out, n);
     }
+}
+
+void number(std::string& out, double v, int decimals) {
+    char buffer[max_number_chars];
+    out.append(buffer, static_cast<std::size_t>(put_number(buffer, v, decimals) - buffer));
 }
 
 void hex4(std::string& out, unsigned v) {

@@ -10,6 +10,9 @@ namespace orvelin::reports::pdf::syntax {
 // Values that are not finite or beyond +-1e12 are written as 0; the canvas refuses them before
 // they get here.
 void number(std::string& out, double v, int decimals = 3);
+// The same written at `out`, which has room for max_number_chars; returns the end.
+inline constexpr int max_number_chars = 21;  // a sign, 13 digits, a point and 6 decimals
+char* put_number(char* out, double v, int decimals = 3);
 
 // Each code point of the UTF-8 text `text` (stray bytes read as U+FFFD), in order.
 template <typename Visit>

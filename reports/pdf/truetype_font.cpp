@@ -110,10 +110,6 @@ std::uint16_t TrueTypeFont::look_up(char32_t c) const {
     return g < glyph_count_ ? static_cast<std::uint16_t>(g) : 0;
 }
 
-std::uint16_t TrueTypeFont::glyph_for(char32_t c) const {
-    return c < low_glyphs_.size() ? low_glyphs_[c] : look_up(c);
-}
-
 std::uint16_t TrueTypeFont::advance_units(std::uint16_t glyph) const {
     const std::size_t g = glyph < metric_count_ ? glyph : metric_count_ - 1u;
     return get16(hmtx_, 4 * g);

@@ -31,7 +31,9 @@ class TrueTypeFont {
     TrueTypeFont& operator=(const TrueTypeFont&) = delete;
 
     // The glyph of a character, 0 (the missing-glyph box) when the font has none.
-    std::uint16_t glyph_for(char32_t c) const;
+    std::uint16_t glyph_for(char32_t c) const {
+        return c < low_glyphs_.size() ? low_glyphs_[c] : look_up(c);
+    }
     // Advance width in thousandths of the font size, unhinted.
     double advance(std::uint16_t glyph) const;
     // Left side bearing in font units.

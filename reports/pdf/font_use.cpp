@@ -27,20 +27,6 @@ std::uint16_t FontUse::new_code_for(char32_t c) {
     return *code;
 }
 
-namespace {
-
-// Four hex digits of `v` at `p`; returns the end.
-char* put_hex4(char* p, unsigned v) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    p[0] = digits[v >> 12 & 0xF];
-    p[1] = digits[v >> 8 & 0xF];
-    p[2] = digits[v >> 4 & 0xF];
-    p[3] = digits[v & 0xF];
-    return p + 4;
-}
-
-}  // namespace
-
 double FontUse::encode(std::string_view text, std::string& hex) {
     // Four digits per code point at most, written in place and cut to length at the end.
     const std::size_t start = hex.size();
@@ -49,7 +35,7 @@ double FontUse::encode(std::string_view text, std::string& hex) {
     double width = 0;
     syntax::for_each_code_point(text, [&](char32_t c) {
         const std::uint16_t code = code_for(c);
-        p = put_hex4(p, code);
+        p = syntax::put_hex4(p, code);
         width += widths_[code];
     });
     hex.resize(static_cast<std::size_t>(p - hex.data()));
@@ -93,16 +79,11 @@ std::string to_unicode_cmap(const std::vector<char32_t>& characters) {
             char line[24];
             char* p = line;
             *p++ = '<';
-            p = put_hex4(p, static_cast<unsigned>(code));
+            p = syntax::put_hex4(p, static_cast<unsigned>(code));
             *p++ = '>';
             *p++ = ' ';
             *p++ = '<';
-            if (c >= 0x10000) {
-                p = put_hex4(p, 0xD800 + ((c - 0x10000) >> 10));
-                p = put_hex4(p, 0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                p = put_hex4(p, c);
-            }
+            p = syntax::put_utf16_hex(p, c);
             *p++ = '>';
             *p++ = '\n';
             cmap.append(line, static_cast<std::size_t>(p - line));

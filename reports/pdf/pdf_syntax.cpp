@@ -95,25 +95,27 @@ void number(std::string& out, double v, int decimals) {
     out.append(buffer, static_cast<std::size_t>(put_number(buffer, v, decimals) - buffer));
 }
 
-void hex4(std::string& out, unsigned v) {
+char* put_hex4(char* out, unsigned v) {
     static constexpr char digits[] = "0123456789ABCDEF";
-    const char four[4] = {digits[v >> 12 & 0xF], digits[v >> 8 & 0xF], digits[v >> 4 & 0xF],
-                          digits[v & 0xF]};
-    out.append(four, 4);
+    out[0] = digits[v >> 12 & 0xF];
+    out[1] = digits[v >> 8 & 0xF];
+    out[2] = digits[v >> 4 & 0xF];
+    out[3] = digits[v & 0xF];
+    return out + 4;
 }
 
-void utf16_hex(std::string& out, char32_t c) {
-    if (c >= 0x10000) {
-        hex4(out, 0xD800 + ((c - 0x10000) >> 10));
-        hex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-        hex4(out, c);
-    }
+char* put_utf16_hex(char* out, char32_t c) {
+    if (c < 0x10000) return put_hex4(out, c);
+    out = put_hex4(out, 0xD800 + ((c - 0x10000) >> 10));
+    return put_hex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
 }
 
 void text_string(std::string& out, std::string_view utf8_text) {
     out += "<FEFF";
-    for_each_code_point(utf8_text, [&](char32_t c) { utf16_hex(out, c); });
+    for_each_code_point(utf8_text, [&](char32_t c) {
+        char digits[8];
+        out.append(digits, static_cast<std::size_t>(put_utf16_hex(digits, c) - digits));
+    });
     out += '>';
 }
 

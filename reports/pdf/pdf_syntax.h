@@ -21,11 +21,12 @@ void for_each_code_point(std::string_view text, Visit&& visit);
 // A text string for the document information: UTF-16BE with its byte order mark, in hex.
 void text_string(std::string& out, std::string_view utf8_text);
 
-// Four hex digits.
-void hex4(std::string& out, unsigned v);
+// Four hex digits of `v` at `out`; returns the end.
+char* put_hex4(char* out, unsigned v);
 
-// `c` in UTF-16BE as hex digits: four, or eight for a surrogate pair.
-void utf16_hex(std::string& out, char32_t c);
+// `c` in UTF-16BE as hex digits at `out`, which has room for eight: four, or eight for a
+// surrogate pair. Returns the end.
+char* put_utf16_hex(char* out, char32_t c);
 
 }  // namespace orvelin::reports::pdf::syntax
 

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPixmap>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>

@@ -20,7 +20,7 @@ inline const QColor window_background{0xF0, 0xF0, 0xF0};
 // "Arial" at `points`; fontconfig (or Windows) supplies the face, any sans serif will do.
 QFont arial(int points, bool bold = false, bool italic = false);
 
-// The window's colour emoji (app/fonts/OrvelinEmoji.ttf, made by scripts/make_emoji_font.py):
+// The window's colour emoji (cut at build time by app/fonts/make_emoji_font.py):
 // only the emoji its texts use, in pictures far smaller than the system emoji font's. The
 // toolkit keeps no cache of a colour bitmap font's glyphs and unpacks the picture again at every
 // measurement and paint. Loaded once, before the window's first text; does nothing on Windows,

@@ -17,7 +17,7 @@ for group in "$@"; do
     build) packages+=(
       build-essential cmake ninja-build pkg-config
       libzip-dev libdeflate-dev libpugixml-dev libfreetype-dev libicu-dev libgtest-dev libssl-dev
-      libfontconfig-dev
+      libfontconfig-dev python3 python3-fonttools python3-pil
       qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
       fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji) ;;
     test) packages+=(

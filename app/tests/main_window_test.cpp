@@ -100,7 +100,7 @@ TEST_F(Window, ButtonsHaveTheirTextsFontsColoursAndStates) {
 }
 
 #ifndef Q_OS_WIN
-// A text that gains an emoji needs scripts/make_emoji_font.py run again, and its widget the
+// A text that gains an emoji needs it added to app/fonts/make_emoji_font.py, and its widget the
 // window's emoji font; without either the emoji is still drawn, only slowly.
 TEST_F(Window, EveryColourEmojiComesFromTheWindowsEmojiFont) {
     make_window();

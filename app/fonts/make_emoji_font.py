@@ -1,11 +1,10 @@
 #!/usr/bin/python3
-"""Makes app/fonts/OrvelinEmoji.ttf, the window's colour emoji, from the system's Noto Color Emoji.
+"""Makes the window's colour emoji font from the system's Noto Color Emoji, at build time.
 
-    scripts/make_emoji_font.py [NotoColorEmoji.ttf]
+    make_emoji_font.py NotoColorEmoji.ttf OrvelinEmoji.ttf
 
-Run it again when a window text gains an emoji. Needs Debian's python3-fonttools and
-python3-pil. The result keeps only the emoji the window's texts use, in two sizes of picture: a
-quarter (34 x 32 pixels) and a half (68 x 64) of the original 136 x 128. The toolkit keeps no
+Needs Debian's python3-fonttools and python3-pil. The result keeps only the emoji the window's
+texts use, in two sizes of picture: a quarter (34 x 32 pixels) and a half (68 x 64) of the original 136 x 128. The toolkit keeps no
 cache of a colour bitmap font's glyphs: every measurement and every paint unpacks the glyph's
 picture again, so the work follows the picture's pixels. It draws from the smallest picture at
 least as large as the text: the quarter for the window's 11 to 19 pixel texts, the half on a
@@ -20,8 +19,6 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 from PIL import Image
 
-SOURCE = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
-TARGET = "app/fonts/OrvelinEmoji.ttf"
 FAMILY = "Orvelin Emoji"
 # Every colour emoji in the window's texts (app/main_window_layout.cpp).
 EMOJI = "🔄💾🎯🚀🛠"
@@ -81,8 +78,9 @@ def rename(font):
 
 
 def main():
-    source = sys.argv[1] if len(sys.argv) > 1 else SOURCE
-    font = TTFont(source)
+    source, target = sys.argv[1:3]
+    # No time stamp of its own: the same source makes the same bytes.
+    font = TTFont(source, recalcTimestamp=False)
     options = subset.Options()
     options.layout_features = []
     options.name_IDs = ["*"]
@@ -92,8 +90,7 @@ def main():
     subsetter.subset(font)
     shrink_strikes(font, (4, 2))
     rename(font)
-    font.save(TARGET)
-    print(f"{TARGET}: {', '.join(EMOJI)}")
+    font.save(target)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,11 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$ORVELIN_ROOT"
+# One run at a time per Wine prefix: the window check ends the prefix's Wine server between
+# programs, which would end another run's programs too.
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
 wine_ready
 export WINEPATH
 WINEPATH=$(dll_path)

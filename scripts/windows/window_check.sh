@@ -12,32 +12,44 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  end_wine
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
   echo "window_check.sh: FAILED: $*"
+  if [ -n "${output:-}" ]; then
+    echo "window_check.sh: the program printed: $(cat "$output" 2>/dev/null)"
+  fi
+  echo "window_check.sh: Wine processes: $(pgrep -a -f 'wine|\.exe' | tr '\n' ';')"
   import -window root "$BUILD_WINDOWS/window_check_failed.png" 2>/dev/null || true
   exit 1
 }
-wait_for_window() {  # title -> window id
+# Ends every Windows process of the prefix and the Wine server itself, so each program here
+# starts with a server and desktop process of its own, on this display, whatever an earlier
+# program (the test programs ran on another display) left behind.
+end_wine() {
+  "$WINESERVER" -k 2>/dev/null || true
+  timeout 30 "$WINESERVER" -w 2>/dev/null || true
+}
+wait_for_window() {  # title -> window id; fails at once when the program has ended
   local i
   for i in $(seq 1 90); do
     xdotool search --name "$1" 2>/dev/null | head -1 && return 0
+    kill -0 "${pids[-1]}" 2>/dev/null || return 1
     sleep 1
   done
   return 1
 }
 start_program() {  # folder, exe, output file
+  output=$3
   (cd "$1" && exec "$WINE" "$2" >"$3" 2>&1) &
   pids+=($!)
 }
 stop_program() {
   kill "${pids[-1]}" 2>/dev/null || true
   wait "${pids[-1]}" 2>/dev/null || true
-  local n
-  for n in $(seq 1 20); do xdotool search --name "Orvelin v01" >/dev/null 2>&1 || return 0; sleep 1; done
-  "$WINESERVER" -k 2>/dev/null || true
+  end_wine
 }
 click() { xdotool mousemove --window "$W" "$1" "$2" click 1; sleep 1; }
 # Waits for the "Başarılı" box of a finished command and presses its OK button.
@@ -53,6 +65,8 @@ close_success_box() {
   xdotool key --window "$box" Return
   sleep 2
 }
+
+end_wine
 
 # 1. Console: a start-up failure line reaches the terminal (Ciktilar is a file here).
 mkdir -p "$work/console" && touch "$work/console/Ciktilar"
@@ -99,6 +113,7 @@ echo "window_check.sh: record saved, analysis wrote $(find "$C" -name '*.pdf' | 
 
 # 3. The installer: silent, per user; the installed program starts in Documents\Orvelin.
 installer=$(ls "$BUILD_WINDOWS"/Orvelin-*-Kurulum.exe | head -1)
+output=
 "$WINE" "$installer" /S
 "$WINESERVER" -w
 user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/* | grep -v Public | head -1)

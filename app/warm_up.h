@@ -4,6 +4,8 @@
 // nothing):
 // - loading the font configuration (fontconfig's XML files and its font caches), the largest
 //   single step of the window's first text;
+// - then mapping in the heap memory the window will be built in (see reserve_heap in the
+//   source), so the window's thread does not stop at the first touch of each fresh page;
 // - then loading the toolkit's image plugins, which its style's first paint loads all of
 //   (it guesses the format of its own pictures by asking each plugin).
 

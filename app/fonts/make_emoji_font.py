@@ -53,10 +53,11 @@ def shrink_strikes(font, divisors):
             picture = Image.open(io.BytesIO(bitmap.imageData)).convert("RGBA")
             picture = picture.resize(
                 (picture.width // divisor, picture.height // divisor), Image.LANCZOS)
-            # A palette of 256 colours, as the source has: unpacking costs by the byte.
+            # A palette of 256 colours, as the source has: unpacking costs by the byte. Stored
+            # without compression: inflating even a kilobyte costs more than reading it.
             picture = picture.quantize(256, method=Image.Quantize.FASTOCTREE)
             out = io.BytesIO()
-            picture.save(out, format="PNG", optimize=True)
+            picture.save(out, format="PNG", compress_level=0)
             bitmap.imageData = out.getvalue()
             m = bitmap.metrics
             m.width, m.height = picture.width, picture.height

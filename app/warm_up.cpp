@@ -46,7 +46,7 @@ void load_libraries(const QString& folder) {
     }
 }
 
-// Fresh heap pages from the system cost a fault each at their first touch, dear on a virtual
+// Fresh heap pages from the system cost a fault each at their first touch, costly on a virtual
 // machine; building and first painting the window touches about a thousand of them (its
 // objects, then its picture of 1.9 MB at 700 x 680). So the start sets the heap up as the C
 // library would after the program's first large block: blocks below `large` come from the

@@ -4,9 +4,10 @@
     make_emoji_font.py NotoColorEmoji.ttf OrvelinEmoji.ttf
 
 Needs Debian's python3-fonttools and python3-pil. The result keeps only the emoji the window's
-texts use, in two sizes of picture: a quarter (34 x 32 pixels) and a half (68 x 64) of the original 136 x 128. The toolkit keeps no
-cache of a colour bitmap font's glyphs: every measurement and every paint unpacks the glyph's
-picture again, so the work follows the picture's pixels. It draws from the smallest picture at
+texts use, in two sizes of picture: a quarter (34 x 32 pixels) and a half (68 x 64) of the
+original 136 x 128. The toolkit keeps no cache of a colour bitmap font's glyphs: every
+measurement and every paint unpacks the glyph's picture again, so the work follows the
+picture's pixels. It draws from the smallest picture at
 least as large as the text: the quarter for the window's 11 to 19 pixel texts, the half on a
 screen scaled past 27 pixels.
 """
